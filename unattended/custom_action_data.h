@@ -7,13 +7,15 @@
 //
 //   registration     ENTRYDIR|MAPDATADIR
 //   unregistration   MAPDATADIR
-//   rollback         MAPDATADIR|LENGTH|CHECKSUM|COPY
-//   snapshot         LENGTH|CHECKSUM|COPY
+//   rollback         MAPDATADIR|LENGTH|DIGEST|COPY
+//   snapshot         LENGTH|DIGEST|COPY
 //
 // ENTRYDIR holds "GeoExt.gxt"; MAPDATADIR is the map data directory.
 // LENGTH is the dictionary's length before the change, in decimal digits
-// with no leading zero, 0 to 2147483647; CHECKSUM its journal checksum,
-// exactly 16 lower-case hexadecimal digits; COPY the number of the
+// with no leading zero, 0 to 2147483647; DIGEST its SHA-256 digest in
+// lower-case hexadecimal digits, all 64 in the rollback's data and the
+// first 16 in the snapshot a setup script keeps, which has to fit
+// DORVAN_SNAPSHOT_CHARS (either form reads back); COPY the number of the
 // numbered copy the change leaves of it, in decimal digits likewise, 0 to
 // 4294967294. An empty
 // CustomActionData means that the action has nothing to do (a removal
@@ -29,11 +31,14 @@ namespace dorvan {
 
 constexpr char FieldSeparator = '|';
 
-// A snapshot's text, terminator included, fits this size.
+// A snapshot's text, terminator included, fits this size: with the
+// digest's first 8 bytes, or with all of it.
 constexpr size_t SnapshotTextSize = 40;
+constexpr size_t WholeSnapshotTextSize = 88;
 
-// "LENGTH|CHECKSUM|COPY".
-void FormatSnapshot(const DictionarySnapshot &snapshot, char (&text)[SnapshotTextSize]);
+// "LENGTH|DIGEST|COPY", with the first `digestBytes` of the digest (8 for
+// a setup script's snapshot, 32 for a rollback's data).
+void FormatSnapshot(const DictionarySnapshot &snapshot, char (&text)[WholeSnapshotTextSize], uint32_t digestBytes);
 bool ParseSnapshot(const char *text, DictionarySnapshot &snapshot);
 
 // Splits `data` in place at its separators into exactly `count` fields,
