@@ -1,7 +1,8 @@
 # What `cmake --install` puts in place and what CPack packs: on Windows the
 # kit a setup author needs (Dorvan.dll and DorvanSetup.dll, dorvan.exe, the
 # C headers, the NSIS, Inno Setup and WiX include files, the import libraries,
-# the export definitions and the documentation), in a ZIP; on other
+# the export definitions and the documentation), in a ZIP made by the kit
+# target; on other
 # platforms libdorvan.so with its headers, a pkg-config file and a CMake
 # package configuration, so that `find_package(dorvan)` finds it.
 include(GNUInstallDirs)
@@ -67,21 +68,35 @@ install(FILES ${CMAKE_BINARY_DIR}/dorvanConfig.cmake ${CMAKE_BINARY_DIR}/dorvanC
 install(FILES README.md docs/setup-guide.md docs/registry.md DESTINATION ${DORVAN_DOC_DESTINATION})
 install(DIRECTORY docs/examples DESTINATION ${DORVAN_DOC_DESTINATION})
 
-set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
-set(CPACK_PACKAGE_VENDOR "Dorvan")
-# The kit carries no debugging information; the build tree keeps it.
-set(CPACK_STRIP_FILES TRUE)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${DORVAN_SUMMARY})
 if(WIN32)
-  set(CPACK_GENERATOR ZIP)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(DORVAN_KIT_NAME "Dorvan-${PROJECT_VERSION}-win64")
   else()
     set(DORVAN_KIT_NAME "Dorvan-${PROJECT_VERSION}-win32")
   endif()
-  set(CPACK_PACKAGE_FILE_NAME ${DORVAN_KIT_NAME})
-else()
-  set(CPACK_GENERATOR TGZ)
-  set(CPACK_PACKAGE_FILE_NAME "dorvan-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
+  # `cmake --build BUILD --target kit`: the ZIP a setup author receives,
+  # the same bytes from every build of one commit; signed where
+  # DORVAN_SIGN_ARGS gives scripts/sign its certificate.
+  set(DORVAN_SIGN_ARGS "" CACHE STRING "scripts/sign's options for the kit's DLLs and tool, e.g. --pkcs12;vendor.pfx;--password-file;pass.txt")
+  # The options reach the kit's script in a file, a list being no command
+  # argument.
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/kit_signing.cmake CONTENT "set(SIGN_ARGS [==[${DORVAN_SIGN_ARGS}]==])\n")
+  add_custom_target(kit
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+            -DKIT_NAME=${DORVAN_KIT_NAME} -DOUT=${CMAKE_BINARY_DIR}/${DORVAN_KIT_NAME}.zip
+            -DEPOCH=${DORVAN_SOURCE_DATE_EPOCH} -DSIGNING=${CMAKE_BINARY_DIR}/kit_signing.cmake
+            -P ${CMAKE_SOURCE_DIR}/cmake/make_kit.cmake
+    COMMENT "Making ${DORVAN_KIT_NAME}.zip"
+    VERBATIM)
+  add_dependencies(kit Dorvan DorvanSetup dorvan_cli)
+  return()
 endif()
+
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VENDOR "Dorvan")
+# The kit carries no debugging information; the build tree keeps it.
+set(CPACK_STRIP_FILES TRUE)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${DORVAN_SUMMARY})
+set(CPACK_GENERATOR TGZ)
+set(CPACK_PACKAGE_FILE_NAME "dorvan-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
 include(CPack)

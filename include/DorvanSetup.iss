@@ -13,10 +13,19 @@
 ; Polish text in Message. Nothing is ever shown by the library itself:
 ; DorvanReport writes the text to the setup's log and shows it in the
 ; setup's own box, which /SUPPRESSMSGBOXES suppresses.
+;
+; The DLL comes from DorvanSetupDll, "DorvanSetup.dll" beside the script
+; unless the script defines it before the #include or the compiler is
+; given it (iscc /DDorvanSetupDll=x86\DorvanSetup.dll); it is installed
+; under its own name either way.
+
+#ifndef DorvanSetupDll
+  #define DorvanSetupDll "DorvanSetup.dll"
+#endif
 
 [Files]
-Source: "DorvanSetup.dll"; Flags: dontcopy
-Source: "DorvanSetup.dll"; DestDir: "{app}"
+Source: "{#DorvanSetupDll}"; DestName: "DorvanSetup.dll"; Flags: dontcopy
+Source: "{#DorvanSetupDll}"; DestName: "DorvanSetup.dll"; DestDir: "{app}"
 
 [Code]
 const

@@ -50,10 +50,19 @@ struct Registration {
 // made.
 Status BackUpBeforeEdit(const Dictionary &dictionary, CopyRule rule);
 
+// What a registration did to the dictionary, for an installer's log.
+enum class RegistrationDone {
+    AlreadyThere,      // it held the entry already, as the records naming the map file
+    Appended,          // the entry added after the dictionary's bytes
+    InPlaceOfEarlier,  // the entry in place of records naming the map file (an earlier version's)
+};
+
 // Puts the entry "GeoExt.gxt" of `sourceDir` into the dictionary of
-// `targetDir` as `how` says, after a numbered backup. Nothing is written,
-// and no copy made, when the dictionary already holds it.
-Status RegisterMapSet(const char *sourceDir, const char *targetDir, Registration how);
+// `targetDir` as `how` says, after a numbered backup, and says in `done`
+// (where given) what that took. Nothing is written, and no copy made,
+// when the dictionary already holds it.
+Status RegisterMapSet(const char *sourceDir, const char *targetDir, Registration how,
+                      RegistrationDone *done = nullptr);
 
 // Cuts every record naming the map file out of the dictionary of
 // `targetDir`, after a numbered backup, which `rule` requires only when a

@@ -77,8 +77,11 @@ Status BackUpBeforeEdit(const Dictionary &dictionary, CopyRule rule)
     return StatusOf(StatusCode::WriteFailed, FileRole::NumberedCopy);
 }
 
-Status RegisterMapSet(const char *sourceDir, const char *targetDir, Registration how)
+Status RegisterMapSet(const char *sourceDir, const char *targetDir, Registration how, RegistrationDone *done)
 {
+    RegistrationDone unused;
+    RegistrationDone &did = done ? *done : unused;
+    did = RegistrationDone::AlreadyThere;
     Dictionary dictionary;
     Status status = ReadDictionary(targetDir, platform::FileMode::ReadWrite, dictionary);
     if (!status.Ok())
@@ -103,6 +106,7 @@ Status RegisterMapSet(const char *sourceDir, const char *targetDir, Registration
             return Success;
         if (!(status = BackUpBeforeEdit(dictionary, how.copy)).Ok())
             return status;
+        did = RegistrationDone::Appended;
         // A failed append leaves no part of the entry behind.
         return AppendToDictionary(dictionary.folder, file, entry.begin(), entry.length);
     }
@@ -115,6 +119,9 @@ Status RegisterMapSet(const char *sourceDir, const char *targetDir, Registration
         return Concerning(status, FileRole::Dictionary);
     if (!(status = BackUpBeforeEdit(dictionary, how.copy)).Ok())
         return status;
+    // Whatever was cut before the entry went on its end was an earlier
+    // registration.
+    did = length - entry.length < file.length ? RegistrationDone::InPlaceOfEarlier : RegistrationDone::Appended;
     return ReplaceDictionary(dictionary.folder, file, registered.get(), length);
 }
 

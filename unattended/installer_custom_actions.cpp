@@ -222,8 +222,8 @@ unsigned PrepareMapSetActions(InstallerSession session)
 // registration, the directory alone for the removal. Without them (a
 // removal with no dictionary, or one leaving the registration in place) it
 // has nothing to do.
-unsigned RunDeferred(InstallerSession session, const char *action, int count, Status (*work)(char **fields),
-                     const char *done)
+unsigned RunDeferred(InstallerSession session, const char *action, int count,
+                     Status (*work)(char **fields, const char *&done), const char *done)
 {
     char data[PropertySize], shown[PropertySize];
     char *fields[2];
@@ -234,7 +234,8 @@ unsigned RunDeferred(InstallerSession session, const char *action, int count, St
     if (!SplitFields(data, fields, count))
         return Malformed(session, action, shown);
     const CallInputs inputs = count == 2 ? CallInputs{fields[1], fields[0]} : CallInputs{fields[0]};
-    return Answer(session, action, work(fields), inputs, done);
+    const Status status = work(fields, done);
+    return Answer(session, action, status, inputs, done);
 }
 
 // Each deferred change leaves, before it writes, the numbered copy that its
@@ -242,9 +243,17 @@ unsigned RunDeferred(InstallerSession session, const char *action, int count, St
 unsigned RegisterMapSetAction(InstallerSession session)
 {
     return RunDeferred(session, "RegisterMapSet", 2,
-                       [](char **fields) {
+                       [](char **fields, const char *&done) {
                            constexpr Registration how{EarlierEntries::Replaced, CopyRule::Required, DataCheck::Understood};
-                           return RegisterMapSet(fields[0], fields[1], how);
+                           RegistrationDone did;
+                           const Status status = RegisterMapSet(fields[0], fields[1], how, &did);
+                           // Told apart, so that an upgrade's log shows what became of the
+                           // older product's entry.
+                           done = did == RegistrationDone::AlreadyThere ? "registered already, nothing changed"
+                                  : did == RegistrationDone::Appended
+                                      ? "registered"
+                                      : "registered in place of an earlier version's records";
+                           return status;
                        },
                        "registered");
 }
@@ -252,7 +261,9 @@ unsigned RegisterMapSetAction(InstallerSession session)
 unsigned UnregisterMapSetAction(InstallerSession session)
 {
     return RunDeferred(session, "UnregisterMapSet", 1,
-                       [](char **fields) { return UnregisterMapSet(fields[0], CopyRule::Required, DataCheck::Understood); },
+                       [](char **fields, const char *&) {
+                           return UnregisterMapSet(fields[0], CopyRule::Required, DataCheck::Understood);
+                       },
                        "unregistered");
 }
 

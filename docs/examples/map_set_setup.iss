@@ -15,7 +15,9 @@
 ; version's entry included.
 ;
 ; DorvanSetup.dll, DorvanSetup.iss, GeoExt.gxt and Pols0000.GST lie beside
-; this script. The project's tests build it with ISCC and run it.
+; this script (the last two are the kit's sample data, beside it already;
+; iscc /DDorvanSetupDll=PATH takes the DLL from elsewhere). The project's
+; tests build it with ISCC and run it.
 
 #include "DorvanSetup.iss"
 

@@ -6,7 +6,7 @@
 ;   makensis /DANSI map_set_setup.nsi   (an ANSI one)
 ;
 ; Dorvan.dll, Dorvan.nsh, GeoExt.gxt and Pols0000.GST lie beside this
-; script (makensis -X"!addincludedir DIR" and /D defines can point
+; script, the last two as the kit's sample data does (makensis -X"!addincludedir DIR" and /D defines can point
 ; elsewhere). The project's tests build and run it silently (/S).
 
 !ifdef ANSI

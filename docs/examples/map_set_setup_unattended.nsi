@@ -13,7 +13,8 @@
 ;
 ; The script is UTF-8 with a byte order mark, as makensis reads Polish
 ; letters on every system. DorvanSetup.dll, Dorvan.nsh, GeoExt.gxt and
-; Pols0000.GST lie beside this script. The project's tests build and run it silently.
+; Pols0000.GST lie beside this script, the last two as the kit's sample data
+; does. The project's tests build and run it silently.
 
 Unicode true
 !addincludedir "."

@@ -47,6 +47,10 @@ dorvan_install_prerequisites() {
   command -v npm >/dev/null || missing+=(npm)
   command -v wixl >/dev/null || missing+=(wixl)
   command -v msibuild >/dev/null || missing+=(msitools)
+  command -v osslsigncode >/dev/null || missing+=(osslsigncode)
+  command -v openssl >/dev/null || missing+=(openssl)
+  command -v git >/dev/null || missing+=(git)
+  command -v zip >/dev/null || missing+=(zip)
   [ -x /usr/lib/wine/wine64 ] || missing+=(wine64)
   if ! command -v wine >/dev/null || ! dpkg -s wine32:i386 >/dev/null 2>&1; then
     dorvan_add_i386_architecture

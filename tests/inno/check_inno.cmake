@@ -64,22 +64,24 @@ file(REMOVE_RECURSE "${WORK}" "${app}" "${data}" "${empty}")
 dorvan_write_sample_host("${WORK}")
 file(COPY "${SOURCE_DIR}/include/DorvanSetup.iss" "${SOURCE_DIR}/docs/examples/map_set_setup.iss" "${DLL}"
      "${WORK}/setup/GeoExt.gxt" DESTINATION "${WORK}")
-file(WRITE "${WORK}/Pols0000.GST" "a synthetic map file")
 string(TIMESTAMP began "%s")
 dorvan_run(0 "ISCC" ${CMAKE_COMMAND} -E chdir "${WORK}" ${WINE} ${ISCC} /Q map_set_setup.iss)
 # A newer version with a changed entry, and one that fails after its
-# registration: a file of its own cannot be written.
+# registration: a file of its own cannot be written. Both take the DLL from
+# a folder of its own, as a script building x86 and x64 setups would.
 file(READ "${WORK}/map_set_setup.iss" script)
 string(REPLACE "AppVersion=1.0" "AppVersion=1.2" newer "${script}")
 foreach(variant newer failing)
-  file(COPY "${WORK}/DorvanSetup.iss" "${DLL}" "${WORK}/Pols0000.GST" DESTINATION "${WORK}/${variant}")
+  file(COPY "${WORK}/DorvanSetup.iss" "${WORK}/Pols0000.GST" DESTINATION "${WORK}/${variant}")
+  file(COPY "${DLL}" DESTINATION "${WORK}/${variant}/x86")
   dorvan_write_newer_entry("${WORK}/${variant}/GeoExt.gxt")
   set(text "${newer}")
   if(variant STREQUAL failing)
     string(APPEND text "\n[Files]\nSource: \"Pols0000.GST\"; DestDir: \"{app}\\blocked\"\n")
   endif()
   file(WRITE "${WORK}/${variant}/map_set_setup.iss" "${text}")
-  dorvan_run(0 "ISCC (${variant})" ${CMAKE_COMMAND} -E chdir "${WORK}/${variant}" ${WINE} ${ISCC} /Q map_set_setup.iss)
+  dorvan_run(0 "ISCC (${variant})" ${CMAKE_COMMAND} -E chdir "${WORK}/${variant}" ${WINE} ${ISCC} /Q
+             "/DDorvanSetupDll=x86\\DorvanSetup.dll" map_set_setup.iss)
 endforeach()
 string(TIMESTAMP compiled "%s")
 dorvan_remove_host_keys(${WINE})

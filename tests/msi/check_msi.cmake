@@ -51,7 +51,9 @@ endfunction()
 
 function(expect_in_log what log pattern)
   if(NOT log MATCHES "${pattern}")
-    message(SEND_ERROR "${what}: expected the log to hold ${pattern}")
+    string(REGEX MATCHALL "Dorvan: [^\r\n]*" ours "${log}")
+    list(JOIN ours "\n  " ours)
+    message(SEND_ERROR "${what}: expected the log to hold ${pattern}; its lines of ours:\n  ${ours}")
   endif()
 endfunction()
 
@@ -67,7 +69,6 @@ file(REMOVE_RECURSE "${WORK}" "${app}" "${data}")
 dorvan_write_sample_host("${WORK}")
 file(COPY "${SOURCE_DIR}/include/DorvanSetup.wxi" "${SOURCE_DIR}/docs/examples/map_set_setup.wxs"
      "${SOURCE_DIR}/tests/msi/failure.wxi" "${DLL}" "${FAILING_DLL}" "${WORK}/setup/GeoExt.gxt" DESTINATION "${WORK}")
-file(WRITE "${WORK}/Pols0000.GST" "a synthetic map file")
 file(READ "${WORK}/map_set_setup.wxs" example)
 string(REPLACE "<?include DorvanSetup.wxi ?>" "<?include DorvanSetup.wxi ?>\n    <?include failure.wxi ?>" failing
        "${example}")
@@ -191,15 +192,17 @@ expect_dictionary("uninstall (failing package)" "${original}")
 file(READ "${data}/Geodict.dct" host HEX)
 function(make_version version schedule)
   set(folder "${WORK}/v${version}-${schedule}")
-  file(COPY "${WORK}/DorvanSetup.wxi" "${DLL}" "${WORK}/Pols0000.GST" "${WORK}/setup/GeoExt.gxt"
-       DESTINATION "${folder}")
+  file(COPY "${WORK}/DorvanSetup.wxi" "${WORK}/Pols0000.GST" "${WORK}/setup/GeoExt.gxt" DESTINATION "${folder}")
+  # The DLL from a folder of its own, as one folder building both
+  # packages has it.
+  file(COPY "${DLL}" DESTINATION "${folder}/${ARCH}")
   if(version STREQUAL 1.2.0)
     dorvan_write_newer_entry("${folder}/GeoExt.gxt")
   endif()
   string(REPLACE "Version=\"1.0.0\"" "Version=\"${version}\"" text "${example}")
   file(WRITE "${folder}/map_set_setup.wxs" "${text}")
   dorvan_run(0 "wixl (${version})" ${CMAKE_COMMAND} -E chdir "${folder}" ${WIXL} -a ${ARCH} -o setup.msi
-             map_set_setup.wxs)
+             -D DorvanSetupDll=${ARCH}/DorvanSetup.dll map_set_setup.wxs)
   dorvan_run(0 "msibuild (${version})" ${MSIBUILD} "${folder}/setup.msi" -q
              "UPDATE `CustomAction` SET `Type`=3393 WHERE `Action`='DorvanRegisterMapSetRollback' OR `Action`='DorvanUnregisterMapSetRollback'")
   dorvan_run(0 "msibuild (${version}, ${schedule})" ${MSIBUILD} "${folder}/setup.msi" -q
@@ -223,6 +226,15 @@ foreach(schedule 1401 1501 6501 6601)
     expect_status("${what}: 1.0.0" "${status}" 0)
     run_msiexec("${what}" msi-upgrade.log status log /i "C:\\v${version}-${schedule}.msi")
     expect_status("${what}" "${status}" 0)
+    # After InstallFinalize, the older entry is still there when this one
+    # registers: the log tells which it was. (Wine runs the script of
+    # deferred actions only at InstallFinalize, so after InstallExecute is
+    # early there.)
+    if(schedule EQUAL 6601)
+      set(done_1.1.0 "registered already, nothing changed")
+      set(done_1.2.0 "registered in place of an earlier version's records")
+      expect_in_log("${what}" "${log}" "Dorvan: RegisterMapSet: ${done_${version}}")
+    endif()
     installed_versions(versions)
     if(NOT versions STREQUAL "${version}")
       message(SEND_ERROR "${what}: expected only ${version} installed, got ${versions}")

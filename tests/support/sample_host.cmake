@@ -1,7 +1,11 @@
-# A synthetic host installation for the script tests: WORK/host/Geodict.dct
-# with two records and opaque bytes between them, none naming the map file,
-# and WORK/setup/GeoExt.gxt made of two whole records that name it; and the
-# checks, commands and registry clean-up those tests share.
+# The kit's sample data, in docs/examples, made by dorvan_write_samples
+# (scripts/samples writes it again): a host's dictionary, host/Geodict.dct,
+# with two records and opaque bytes between them, none naming the map file;
+# version 1's entry, GeoExt.gxt, two whole records that name it; version
+# 2's, v2/GeoExt.gxt, other bytes naming the same file; and the map file,
+# Pols0000.GST. The script tests take the checked-in files, as a setup
+# author does.
+set(dorvan_samples "${CMAKE_CURRENT_LIST_DIR}/../../docs/examples")
 
 # Appends a dictionary record to the variable out: the tag, a length byte,
 # three filler bytes, then the text.
@@ -11,7 +15,7 @@ function(dorvan_record text out)
   set(${out} "${${out}}LBTG${length_byte}xyz${text}" PARENT_SCOPE)
 endfunction()
 
-function(dorvan_write_sample_host work)
+function(dorvan_write_samples folder)
   set(dictionary "")
   dorvan_record("Wlochy00.GST Italy" dictionary)
   string(APPEND dictionary "opaque bytes between records")
@@ -19,16 +23,26 @@ function(dorvan_write_sample_host work)
   set(entry "")
   dorvan_record("Pols0000.GST Poland" entry)
   dorvan_record("Pols0000.GST regions" entry)
-  file(WRITE "${work}/host/Geodict.dct" "${dictionary}")
-  file(WRITE "${work}/setup/GeoExt.gxt" "${entry}")
+  set(newer "")
+  dorvan_record("Pols0000.GST Poland 2.0" newer)
+  dorvan_record("Pols0000.GST regions 2.0" newer)
+  file(WRITE "${folder}/host/Geodict.dct" "${dictionary}")
+  file(WRITE "${folder}/GeoExt.gxt" "${entry}")
+  file(WRITE "${folder}/v2/GeoExt.gxt" "${newer}")
+  file(WRITE "${folder}/Pols0000.GST" "a synthetic map file\n")
+endfunction()
+
+# WORK/host/Geodict.dct, WORK/setup/GeoExt.gxt and WORK/Pols0000.GST, from
+# the samples.
+function(dorvan_write_sample_host work)
+  file(COPY "${dorvan_samples}/Pols0000.GST" DESTINATION "${work}")
+  file(COPY "${dorvan_samples}/host/Geodict.dct" DESTINATION "${work}/host")
+  file(COPY "${dorvan_samples}/GeoExt.gxt" DESTINATION "${work}/setup")
 endfunction()
 
 # A newer version's entry: other bytes, naming the same map file.
 function(dorvan_write_newer_entry path)
-  set(entry "")
-  dorvan_record("Pols0000.GST Poland 1.2" entry)
-  dorvan_record("Pols0000.GST regions 1.2" entry)
-  file(WRITE "${path}" "${entry}")
+  file(COPY_FILE "${dorvan_samples}/v2/GeoExt.gxt" "${path}")
 endfunction()
 
 # Reports an error unless the dictionary `dictionary` holds exactly the

@@ -1,0 +1,25 @@
+# cmake -DFOLDER=... -P write_samples.cmake: the sample data, written into
+# FOLDER; with -DCOMPARE=ON, written into a scratch folder beside it and
+# compared with what FOLDER holds, so that the checked-in samples cannot
+# drift from their generator.
+include(${CMAKE_CURRENT_LIST_DIR}/sample_host.cmake)
+set(files host/Geodict.dct GeoExt.gxt v2/GeoExt.gxt Pols0000.GST)
+if(NOT COMPARE)
+  dorvan_write_samples("${FOLDER}")
+  return()
+endif()
+set(scratch "${WORK}/samples")
+file(REMOVE_RECURSE "${scratch}")
+dorvan_write_samples("${scratch}")
+foreach(file ${files})
+  file(SHA256 "${scratch}/${file}" expected)
+  if(NOT EXISTS "${FOLDER}/${file}")
+    message(SEND_ERROR "expected the sample ${file} in ${FOLDER}; run scripts/samples")
+    continue()
+  endif()
+  file(SHA256 "${FOLDER}/${file}" got)
+  if(NOT got STREQUAL expected)
+    message(SEND_ERROR "expected ${FOLDER}/${file} as its generator writes it (SHA-256 ${expected}), got ${got}; run scripts/samples")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${scratch}")
