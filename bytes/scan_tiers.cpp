@@ -18,19 +18,22 @@ int ScanFeatureLimit = ~0;
 // The processor's vector extensions, found on first use in the caller's
 // thread. Neither a function-local static, whose thread-safe guard would
 // bring a threads library into the DLL, nor a value made at load, since the
-// DLL runs no constructors: a plain value, and asking twice is harmless.
+// DLL runs no constructors: one atomic word, read and written whole, so
+// that two threads asking at once each store the same answer.
 enum CpuFeature { CpuSse2 = 1, CpuAvx2 = 2, CpuAvx512 = 4, CpuKnown = 8 };
 int CpuFeatureFlags = 0;
 
 int KnownCpuFeatures()
 {
-    if (!(CpuFeatureFlags & CpuKnown)) {
+    int flags = __atomic_load_n(&CpuFeatureFlags, __ATOMIC_RELAXED);
+    if (!(flags & CpuKnown)) {
+        // libgcc's own cache, written with the same values by each thread.
         __builtin_cpu_init();
-        CpuFeatureFlags = CpuKnown | (__builtin_cpu_supports("sse2") ? CpuSse2 : 0) |
-                          (__builtin_cpu_supports("avx2") ? CpuAvx2 : 0) |
-                          (__builtin_cpu_supports("avx512bw") ? CpuAvx512 : 0);
+        flags = CpuKnown | (__builtin_cpu_supports("sse2") ? CpuSse2 : 0) |
+                (__builtin_cpu_supports("avx2") ? CpuAvx2 : 0) | (__builtin_cpu_supports("avx512bw") ? CpuAvx512 : 0);
+        __atomic_store_n(&CpuFeatureFlags, flags, __ATOMIC_RELAXED);
     }
-    return CpuFeatureFlags;
+    return flags;
 }
 
 bool HasCpuFeature(CpuFeature feature)

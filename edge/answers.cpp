@@ -4,44 +4,46 @@
 
 namespace dorvan {
 
-namespace {
-
-struct Presentation {
-    StatusCode code;
-    FailureMessage message;
-};
-
-// Every status an installer action can end with, and its message.
-constexpr Presentation Presentations[] = {
-    {StatusCode::HostNotFound, {MessageHostMissing, false, false}},
-    {StatusCode::RegistryKeyNotMade, {MessageRegistryFailed, false, false}},
-    {StatusCode::RegistryMissing, {MessageRegistryFailed, false, false}},
-    {StatusCode::RegistryFailed, {MessageRegistryFailed, false, false}},
-    {StatusCode::FileMissing, {MessageDictionaryMissing, true, false}},
-    {StatusCode::CannotOpen, {MessageOpenFailed, true, true}},
-    {StatusCode::NotPermitted, {MessageOpenFailed, true, true}},
-    {StatusCode::NameTaken, {MessageOpenFailed, true, true}},
-    {StatusCode::FileInUse, {MessageOpenFailed, true, true}},
-    {StatusCode::JournalStuck, {MessageOpenFailed, true, true}},
-    {StatusCode::NoMemory, {MessageOutOfMemory, false, true}},
-    {StatusCode::CannotSize, {MessageReadFailed, true, true}},
-    {StatusCode::ReadFailed, {MessageReadFailed, true, true}},
-    {StatusCode::WriteFailed, {MessageWriteFailed, true, false}},
-    {StatusCode::CopyMissing, {MessageWriteFailed, true, false}},
-    {StatusCode::CopyNotWhole, {MessageReadFailed, true, true}},
-    {StatusCode::WrittenByOther, {MessageWriteFailed, true, false}},
-    {StatusCode::NotRecords, {MessageReadFailed, true, true}},
-};
-
-}  // namespace
-
+// Every status an installer action can end with, and its message: a code
+// added without a case here is a compile error.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
 FailureMessage MessageFor(StatusCode code)
 {
-    for (const Presentation &presentation : Presentations)
-        if (presentation.code == code)
-            return presentation.message;
-    return Presentations[0].message;
+    switch (code) {
+    case StatusCode::Ok:
+    case StatusCode::HostNotFound:
+        return {MessageHostMissing, false, false};
+    case StatusCode::RegistryKeyNotMade:
+    case StatusCode::RegistryMissing:
+    case StatusCode::RegistryFailed:
+    case StatusCode::CallerBufferTooSmall:  // as the host's record would read
+        return {MessageRegistryFailed, false, false};
+    case StatusCode::FileMissing:
+        return {MessageDictionaryMissing, true, false};
+    case StatusCode::CannotOpen:
+    case StatusCode::NotPermitted:
+    case StatusCode::NameTaken:
+    case StatusCode::FileInUse:
+    case StatusCode::JournalStuck:
+        return {MessageOpenFailed, true, true};
+    case StatusCode::NoMemory:
+    case StatusCode::PropertyNotSet:  // a session out of room to hold it
+        return {MessageOutOfMemory, false, true};
+    case StatusCode::CannotSize:
+    case StatusCode::ReadFailed:
+    case StatusCode::CopyNotWhole:
+    case StatusCode::NotRecords:
+        return {MessageReadFailed, true, true};
+    case StatusCode::WriteFailed:
+    case StatusCode::CopyMissing:
+    case StatusCode::WrittenByOther:
+        return {MessageWriteFailed, true, false};
+    }
+    // Only a value outside the enum comes here.
+    return {MessageHostMissing, false, false};
 }
+#pragma GCC diagnostic pop
 
 const char *StatusFileText(const Status &status, const CallInputs &inputs, platform::HeapBlock &whole,
                            char (&fitting)[PathBufferSize])

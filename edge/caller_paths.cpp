@@ -12,7 +12,7 @@ Status HandOutDirectory(const char *found, char *out)
     platform::PathToAnsi(found, ansi, sizeof ansi);
     const size_t size = std::strlen(ansi) + 1;
     if (size > CallerBufferChars)
-        return StatusOf(StatusCode::RegistryFailed);
+        return StatusOf(StatusCode::CallerBufferTooSmall);
     std::memcpy(out, ansi, size);
     return Success;
 }

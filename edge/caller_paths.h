@@ -34,8 +34,8 @@ constexpr Status PathsNotHeld = StatusOf(StatusCode::NoMemory);
 
 // The map data directory found, `found`, into the caller's buffer of
 // `CallerBufferChars` characters: in the ANSI code page as the system's ANSI
-// functions give it, or as UTF-16. RegistryFailed, with the buffer left as
-// it was, where the ANSI text would not fit.
+// functions give it, or as UTF-16. CallerBufferTooSmall, with the buffer
+// left as it was, where the ANSI text would not fit.
 constexpr size_t CallerBufferChars = 260;
 Status HandOutDirectory(const char *found, char *out);
 Status HandOutDirectory(const char *found, wchar_t *out);

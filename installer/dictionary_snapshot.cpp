@@ -27,7 +27,7 @@ constexpr uint32_t CopiesLookedAt = 64;
 
 }  // namespace
 
-Status TakeDictionarySnapshot(const char *targetDir, DictionarySnapshot &snapshot)
+Status SnapshotDictionary(const char *targetDir, DictionarySnapshot &snapshot)
 {
     Dictionary dictionary;
     Status status = ReadDictionary(targetDir, platform::FileMode::ReadOnly, dictionary);
@@ -40,7 +40,7 @@ Status TakeDictionarySnapshot(const char *targetDir, DictionarySnapshot &snapsho
     return Success;
 }
 
-Status RestoreDictionarySnapshot(const char *targetDir, const DictionarySnapshot &snapshot)
+Status RestoreFromSnapshot(const char *targetDir, const DictionarySnapshot &snapshot)
 {
     Dictionary dictionary;
     Status status = ReadDictionary(targetDir, platform::FileMode::ReadWrite, dictionary);

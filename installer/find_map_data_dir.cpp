@@ -97,7 +97,7 @@ Status DeriveMapDataDirectory(ComposedPath &candidate, platform::KeyAccess acces
 
 }  // namespace
 
-Status FindMapDataDir(char *targetDir, platform::KeyAccess access)
+Status LocateMapDataDir(char *targetDir, platform::KeyAccess access)
 {
     using platform::KeyAccess;
     // Where the keys are opened for reading alone, the key the directory is

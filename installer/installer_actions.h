@@ -17,7 +17,7 @@ namespace dorvan {
 // registry record, or derived from the common-files directory, checked and
 // recorded, its keys opened with `access` (Full for Dorvan.dll, Read for
 // DorvanSetup.dll). HostNotFound, or RegistryKeyNotMade.
-Status FindMapDataDir(char *targetDir, platform::KeyAccess access);
+Status LocateMapDataDir(char *targetDir, platform::KeyAccess access);
 
 // Whether an edit may go ahead without its numbered copy.
 enum class CopyRule {
@@ -61,13 +61,13 @@ enum class RegistrationDone {
 // `targetDir` as `how` says, after a numbered backup, and says in `done`
 // (where given) what that took. Nothing is written, and no copy made,
 // when the dictionary already holds it.
-Status RegisterMapSet(const char *sourceDir, const char *targetDir, Registration how,
+Status PutEntryInDictionary(const char *sourceDir, const char *targetDir, Registration how,
                       RegistrationDone *done = nullptr);
 
 // Cuts every record naming the map file out of the dictionary of
 // `targetDir`, after a numbered backup, which `rule` requires only when a
 // record is to go.
-Status UnregisterMapSet(const char *targetDir, CopyRule rule, DataCheck check);
+Status CutMapSetRecords(const char *targetDir, CopyRule rule, DataCheck check);
 
 // What an installer's rollback needs to put the dictionary back byte for
 // byte after a registration or removal: its length and SHA-256 digest
@@ -82,12 +82,12 @@ struct DictionarySnapshot {
     uint32_t copyNumber;
 };
 
-Status TakeDictionarySnapshot(const char *targetDir, DictionarySnapshot &snapshot);
+Status SnapshotDictionary(const char *targetDir, DictionarySnapshot &snapshot);
 
 // Puts the dictionary of `targetDir` back as `snapshot` saw it: nothing to
 // do when it holds those bytes; else they come back from the numbered copy
 // that holds them (the one the change left, or an earlier one), through
 // the journal. CopyMissing when no copy holds them.
-Status RestoreDictionarySnapshot(const char *targetDir, const DictionarySnapshot &snapshot);
+Status RestoreFromSnapshot(const char *targetDir, const DictionarySnapshot &snapshot);
 
 }  // namespace dorvan

@@ -10,7 +10,7 @@ extern "C" DORVAN_API unsigned char DORVAN_CALL SetInstallDir(DorvanWindow owner
                                                               char *targetDir, const char *)
 {
     char found[dorvan::PathBufferSize];
-    dorvan::Status status = dorvan::FindMapDataDir(found, dorvan::platform::KeyAccess::Full);
+    dorvan::Status status = dorvan::LocateMapDataDir(found, dorvan::platform::KeyAccess::Full);
     if (status.Ok())
         status = dorvan::HandOutDirectory(found, targetDir);
     return dorvan::AnswerInstallerAction(owner, status);
@@ -23,7 +23,7 @@ extern "C" DORVAN_API unsigned char DORVAN_CALL SetGeoDict(DorvanWindow owner, c
     constexpr dorvan::Registration how{dorvan::EarlierEntries::Kept, dorvan::CopyRule::BestEffort,
                                         dorvan::DataCheck::AsEver};
     return dorvan::AnswerInstallerAction(owner, source.Held() && target.Held()
-                                                    ? dorvan::RegisterMapSet(source.Get(), target.Get(), how)
+                                                    ? dorvan::PutEntryInDictionary(source.Get(), target.Get(), how)
                                                     : dorvan::PathsNotHeld,
                                          {target.Get(), source.Get()});
 }
@@ -33,6 +33,6 @@ extern "C" DORVAN_API unsigned char DORVAN_CALL ClearGeoDict(DorvanWindow owner,
 {
     const dorvan::CallerPath target(targetDir);
     return dorvan::AnswerInstallerAction(
-        owner, target.Held() ? dorvan::UnregisterMapSet(target.Get(), dorvan::CopyRule::BestEffort, dorvan::DataCheck::AsEver) : dorvan::PathsNotHeld,
+        owner, target.Held() ? dorvan::CutMapSetRecords(target.Get(), dorvan::CopyRule::BestEffort, dorvan::DataCheck::AsEver) : dorvan::PathsNotHeld,
         {target.Get()});
 }

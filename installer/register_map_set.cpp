@@ -77,7 +77,7 @@ Status BackUpBeforeEdit(const Dictionary &dictionary, CopyRule rule)
     return StatusOf(StatusCode::WriteFailed, FileRole::NumberedCopy);
 }
 
-Status RegisterMapSet(const char *sourceDir, const char *targetDir, Registration how, RegistrationDone *done)
+Status PutEntryInDictionary(const char *sourceDir, const char *targetDir, Registration how, RegistrationDone *done)
 {
     RegistrationDone unused;
     RegistrationDone &did = done ? *done : unused;

@@ -6,7 +6,7 @@
 
 namespace dorvan {
 
-Status UnregisterMapSet(const char *targetDir, CopyRule rule, DataCheck check)
+Status CutMapSetRecords(const char *targetDir, CopyRule rule, DataCheck check)
 {
     Dictionary dictionary;
     Status status = ReadDictionary(targetDir, platform::FileMode::ReadWrite, dictionary);

@@ -7,31 +7,50 @@
 
 namespace dorvan {
 
+// Every status and its cause, in one list: the enum below and the list of
+// all codes are made from it, and the edge's answers (edge/answers.cpp)
+// give each its message in a switch that does not compile without it.
+#define DORVAN_STATUS_CODES(X)                                                        \
+    X(Ok)                                                                             \
+    /* Files */                                                                       \
+    X(FileMissing)    /* no such file */                                              \
+    X(NameTaken)      /* a file to be created exclusively exists already */           \
+    X(FileInUse)      /* held by another process's edit */                            \
+    X(CannotOpen)     /* cannot be opened, is no regular file, or its path is too long */ \
+    X(NotPermitted)   /* the folder or the file denies it (no rights) */              \
+    X(CannotSize)     /* its length is unknown or beyond the 32-bit range */          \
+    X(NoMemory)       /* no heap block for it */                                      \
+    X(ReadFailed)     /* a read failed, or the file ended before its length */        \
+    X(WriteFailed)    /* a write, cut, sync, close or removal failed */               \
+    X(JournalStuck)   /* an interrupted edit's journal cannot be rolled back now, or  \
+                         its rollback could not clear it before an edit */            \
+    X(CopyMissing)    /* no numbered copy holds the bytes to put back */              \
+    X(CopyNotWhole)   /* a numbered copy to put back is no whole dictionary */        \
+    X(NotRecords)     /* an entry that is not whole records naming the map file, or   \
+                         a dictionary naming it outside any record */                 \
+    X(WrittenByOther) /* a journal or copy that another account may have written,     \
+                         or a file with other names too: left alone */                \
+    /* The registry and the host */                                                   \
+    X(RegistryMissing)    /* no such key or value */                                  \
+    X(RegistryFailed)     /* any other failure to read or write it */                 \
+    X(RegistryKeyNotMade) /* the host's directory key cannot be created */            \
+    X(HostNotFound)       /* the host is not installed */                             \
+    /* The caller */                                                                  \
+    X(CallerBufferTooSmall) /* a directory the caller's buffer cannot hold in its     \
+                               code page */                                           \
+    X(PropertyNotSet)       /* the installer session took no property value */
+
 enum class StatusCode : uint8_t {
-    Ok,
-    // Files
-    FileMissing,   // no such file
-    NameTaken,     // a file to be created exclusively exists already
-    FileInUse,     // held by another process's edit
-    CannotOpen,    // cannot be opened, is no regular file, or its path is too long
-    NotPermitted,  // the folder or the file denies it (no rights)
-    CannotSize,    // its length is unknown or beyond the 32-bit range
-    NoMemory,      // no heap block for it
-    ReadFailed,    // a read failed, or the file ended before its length
-    WriteFailed,   // a write, cut, sync, close or removal failed
-    JournalStuck,  // an interrupted edit's journal cannot be rolled back now,
-                   // or its rollback could not clear it before an edit
-    CopyMissing,   // no numbered copy holds the bytes to put back
-    CopyNotWhole,  // a numbered copy to put back is no whole dictionary
-    NotRecords,    // an entry that is not whole records naming the map file, or
-                   // a dictionary naming it outside any record
-    WrittenByOther,  // a journal or copy that another account may have
-                     // written, or a file with other names too: left alone
-    // The registry and the host
-    RegistryMissing,     // no such key or value
-    RegistryFailed,      // any other failure to read or write it
-    RegistryKeyNotMade,  // the host's directory key cannot be created
-    HostNotFound,        // the host is not installed
+#define DORVAN_STATUS_ENUMERATOR(name) name,
+    DORVAN_STATUS_CODES(DORVAN_STATUS_ENUMERATOR)
+#undef DORVAN_STATUS_ENUMERATOR
+};
+
+// Every code, for what walks them all (the message tests).
+constexpr StatusCode AllStatusCodes[] = {
+#define DORVAN_STATUS_ELEMENT(name) StatusCode::name,
+    DORVAN_STATUS_CODES(DORVAN_STATUS_ELEMENT)
+#undef DORVAN_STATUS_ELEMENT
 };
 
 // Which file a status concerns, by its part in the work rather than by a

@@ -25,6 +25,7 @@
 
 #include <cstddef>
 
+#include "dorvan_setup.h"
 #include "installer/installer_actions.h"
 
 namespace dorvan {
@@ -33,8 +34,11 @@ constexpr char FieldSeparator = '|';
 
 // A snapshot's text, terminator included, fits this size: with the
 // digest's first 8 bytes, or with all of it.
-constexpr size_t SnapshotTextSize = 40;
+constexpr size_t SnapshotTextSize = DORVAN_SNAPSHOT_CHARS;
 constexpr size_t WholeSnapshotTextSize = 88;
+// "LENGTH|DIGEST|COPY": ten digits, 16 or 64 hex digits, ten digits.
+static_assert(SnapshotTextSize >= 10 + 1 + 2 * ShortDigestBytes + 1 + 10 + 1, "the header's size holds a snapshot");
+static_assert(WholeSnapshotTextSize >= 10 + 1 + 2 * DigestSize + 1 + 10 + 1, "a rollback's snapshot fits");
 
 // "LENGTH|DIGEST|COPY", with the first `digestBytes` of the digest (8 for
 // a setup script's snapshot, 32 for a rollback's data).

@@ -155,9 +155,11 @@ unsigned FindMapDataDirAction(InstallerSession session)
 {
     const char *const action = "FindMapDataDir";
     char directory[PathBufferSize];
-    const Status status = FindMapDataDir(directory, platform::KeyAccess::Read);
-    if (status.Ok() && SetSessionProperty(session, MapDataProperty, directory).Ok() &&
-        SetSessionProperty(session, HostFoundProperty, "1").Ok()) {
+    Status status = LocateMapDataDir(directory, platform::KeyAccess::Read);
+    // A directory the session would not take is a failure too, not a
+    // success with the package's default folder.
+    if (status.Ok() && (status = SetSessionProperty(session, MapDataProperty, directory)).Ok() &&
+        (status = SetSessionProperty(session, HostFoundProperty, "1")).Ok()) {
         Log(session, action, "map data directory ", directory);
         return InstallSuccess;
     }
@@ -195,7 +197,7 @@ unsigned PrepareMapSetActions(InstallerSession session)
         !ReadProperty(session, action, EntryProperty, entry))
         return InstallFailure;
     DictionarySnapshot snapshot{};
-    const Status status = TakeDictionarySnapshot(mapData, snapshot);
+    const Status status = SnapshotDictionary(mapData, snapshot);
     if (!status.Ok()) {
         if (Removing(session)) {
             Log(session, action, "no dictionary; nothing to unregister in ", mapData);
@@ -212,7 +214,7 @@ unsigned PrepareMapSetActions(InstallerSession session)
     if (stays)
         Log(session, action, "the map set stays registered for the product ", product);
     if (!HandOut(session, registration.Get(), stays ? "" : mapData, rollback.Get(), stays ? "" : rollback.Get()))
-        return Answer(session, action, StatusOf(StatusCode::NoMemory), {}, "");
+        return Answer(session, action, StatusOf(StatusCode::PropertyNotSet), {}, "");
     Log(session, action, "dictionary before the change: ", rollback.Get());
     return InstallSuccess;
 }
@@ -246,7 +248,7 @@ unsigned RegisterMapSetAction(InstallerSession session)
                        [](char **fields, const char *&done) {
                            constexpr Registration how{EarlierEntries::Replaced, CopyRule::Required, DataCheck::Understood};
                            RegistrationDone did;
-                           const Status status = RegisterMapSet(fields[0], fields[1], how, &did);
+                           const Status status = PutEntryInDictionary(fields[0], fields[1], how, &did);
                            // Told apart, so that an upgrade's log shows what became of the
                            // older product's entry.
                            done = did == RegistrationDone::AlreadyThere ? "registered already, nothing changed"
@@ -262,7 +264,7 @@ unsigned UnregisterMapSetAction(InstallerSession session)
 {
     return RunDeferred(session, "UnregisterMapSet", 1,
                        [](char **fields, const char *&) {
-                           return UnregisterMapSet(fields[0], CopyRule::Required, DataCheck::Understood);
+                           return CutMapSetRecords(fields[0], CopyRule::Required, DataCheck::Understood);
                        },
                        "unregistered");
 }
@@ -281,7 +283,7 @@ unsigned RestoreDictionaryAction(InstallerSession session)
     DictionarySnapshot snapshot{};
     if (!ParseRollbackData(data, &mapData, snapshot))
         return Malformed(session, action, shown);
-    return Answer(session, action, RestoreDictionarySnapshot(mapData, snapshot), {mapData},
+    return Answer(session, action, RestoreFromSnapshot(mapData, snapshot), {mapData},
                   "dictionary as it was before");
 }
 

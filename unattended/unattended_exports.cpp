@@ -18,7 +18,7 @@ template <typename Char>
 int FindMapDataDirFor(Char *mapDataDir, wchar_t *message, int messageChars)
 {
     char found[PathBufferSize];
-    Status status = FindMapDataDir(found, platform::KeyAccess::Read);
+    Status status = LocateMapDataDir(found, platform::KeyAccess::Read);
     if (status.Ok())
         status = HandOutDirectory(found, mapDataDir);
     return AnswerWithText(status, {}, message, messageChars);
@@ -30,7 +30,7 @@ int RegisterMapSetFor(const Char *sourceDir, const Char *mapDataDir, wchar_t *me
     const CallerPath source(sourceDir), target(mapDataDir);
     // A newer version's entry takes the place of an older one's.
     constexpr Registration how{EarlierEntries::Replaced, CopyRule::BestEffort, DataCheck::Understood};
-    return AnswerWithText(source.Held() && target.Held() ? RegisterMapSet(source.Get(), target.Get(), how)
+    return AnswerWithText(source.Held() && target.Held() ? PutEntryInDictionary(source.Get(), target.Get(), how)
                                                          : PathsNotHeld,
                           {target.Get(), source.Get()}, message, messageChars);
 }
@@ -39,7 +39,7 @@ template <typename Char>
 int UnregisterMapSetFor(const Char *mapDataDir, wchar_t *message, int messageChars)
 {
     const CallerPath target(mapDataDir);
-    return AnswerWithText(target.Held() ? UnregisterMapSet(target.Get(), CopyRule::BestEffort, DataCheck::Understood) : PathsNotHeld,
+    return AnswerWithText(target.Held() ? CutMapSetRecords(target.Get(), CopyRule::BestEffort, DataCheck::Understood) : PathsNotHeld,
                           {target.Get()}, message, messageChars);
 }
 
@@ -50,7 +50,7 @@ int TakeSnapshotFor(const Char *mapDataDir, char *snapshot, int snapshotChars, w
         return AnswerBadArgument(message, messageChars);
     const CallerPath target(mapDataDir);
     DictionarySnapshot taken{};
-    const Status status = target.Held() ? TakeDictionarySnapshot(target.Get(), taken) : PathsNotHeld;
+    const Status status = target.Held() ? SnapshotDictionary(target.Get(), taken) : PathsNotHeld;
     char text[WholeSnapshotTextSize] = "";
     if (status.Ok())
         FormatSnapshot(taken, text, ShortDigestBytes);
@@ -65,7 +65,7 @@ int RestoreSnapshotFor(const Char *mapDataDir, const char *snapshot, wchar_t *me
     if (!ParseSnapshot(snapshot, wanted))
         return AnswerBadArgument(message, messageChars);
     const CallerPath target(mapDataDir);
-    return AnswerWithText(target.Held() ? RestoreDictionarySnapshot(target.Get(), wanted) : PathsNotHeld,
+    return AnswerWithText(target.Held() ? RestoreFromSnapshot(target.Get(), wanted) : PathsNotHeld,
                           {target.Get()}, message, messageChars);
 }
 

@@ -52,7 +52,7 @@ Status SetSessionProperty(InstallerSession, const char *name, const char *value)
 {
     Property *property = Find(name, true);
     if (!property || std::strlen(name) >= sizeof property->name || std::strlen(value) >= sizeof property->value)
-        return StatusOf(StatusCode::WriteFailed);
+        return StatusOf(StatusCode::PropertyNotSet);
     std::strcpy(property->name, name);
     std::strcpy(property->value, value);
     return Success;

@@ -50,7 +50,7 @@ Status SetSessionProperty(InstallerSession session, const char *name, const char
     const bool set = MultiByteToWideChar(CP_UTF8, 0, name, -1, wideName, 128) > 0 &&
                      MultiByteToWideChar(CP_UTF8, 0, value, -1, wide, PropertySize) > 0 &&
                      MsiSetPropertyW(session, wideName, wide) == ERROR_SUCCESS;
-    return set ? Success : StatusOf(StatusCode::WriteFailed);
+    return set ? Success : StatusOf(StatusCode::PropertyNotSet);
 }
 
 // Closes an MSIHANDLE on every path.

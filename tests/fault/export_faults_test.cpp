@@ -211,7 +211,6 @@ TEST_F(ExportFaults, EveryEditLeavesTheOldOrTheNewDictionary)
 {
     for (const Edit &edit : Edits()) {
         for (const Mode &mode : Modes) {
-            int unsettled = 0, neither = 0, takenBack = 0;
             int injected = Loop(mode.kind, [&] { return Outcome{edit.call(), 0}; },
                 [&](const Outcome &outcome, int k) {
                     if (edit.reports)
@@ -222,11 +221,8 @@ TEST_F(ExportFaults, EveryEditLeavesTheOldOrTheNewDictionary)
                     if (outcome.succeeded) {
                         EXPECT_EQ(edit.after, now) << edit.name << ", fault at operation " << k;
                     }
-                    unsettled += now != old_ && now != edit.after;
                     GeoDictFind(data_.Name().c_str(), "");
                     now = Dictionary();
-                    neither += now != old_ && now != edit.after;
-                    takenBack += outcome.succeeded && now != edit.after;
                     EXPECT_EQ(outcome.succeeded ? edit.after : old_, now)
                         << edit.name << " (" << mode.name << "), after the next call; fault at operation " << k;
                     EXPECT_FALSE(fs::exists(data_ / "Geodict.dct-journal")) << edit.name << ", fault " << k;
@@ -240,13 +236,10 @@ TEST_F(ExportFaults, EveryEditLeavesTheOldOrTheNewDictionary)
                     }
                 }, mode.operation, edit.twin);
             EXPECT_GT(injected, mode.operation == Operation::Any ? 10 : 0) << edit.name << ", " << mode.name;
-            std::printf("  %s, %s: %d faults, %d left for the next call to roll back, %d neither old nor new after "
-                        "it, %d successes taken back\n",
-                        edit.name, mode.name, injected, unsettled, neither, takenBack);
         }
     }
-    std::printf("  DorvanSetup's twins gave the same answer, text and files in %d of %d cases\n", twinsAgreed_,
-                twinsCompared_);
+    EXPECT_GT(twinsCompared_, 0);
+    EXPECT_EQ(twinsCompared_, twinsAgreed_) << "DorvanSetup's twins differing in answer, text or files";
 }
 
 #ifndef _WIN32
@@ -283,7 +276,7 @@ TEST_F(ExportFaults, EveryInstallerTransactionRollsBackOrAnswersWhyNot)
     for (const auto &action : actions) {
         for (const Mode &mode : Modes) {
             unsigned changed = 0, restored = 0;
-            int unrestored = 0;
+
             int injected = Loop(mode.kind,
                 [&] {
                     // Failing here, the installation ends before any change.
@@ -299,15 +292,12 @@ TEST_F(ExportFaults, EveryInstallerTransactionRollsBackOrAnswersWhyNot)
                     if (restored == 0) {
                         EXPECT_EQ(old_, Dictionary()) << action.name << " (" << mode.name << "), fault " << k;
                     }
-                    unrestored += restored != 0;
                     GeoDictFind(data_.Name().c_str(), "");
                     const Bytes now = Dictionary();
                     EXPECT_TRUE(now == old_ || restored != 0) << action.name << " (" << mode.name << "), fault " << k;
                     EXPECT_FALSE(fs::exists(data_ / "Geodict.dct-journal")) << action.name << ", fault " << k;
                 }, mode.operation);
             EXPECT_GT(injected, mode.operation == Operation::Any ? 10 : 0) << action.name << ", " << mode.name;
-            std::printf("  %s and its rollback, %s: %d faults, %d rollbacks answered failure\n", action.name,
-                        mode.name, injected, unrestored);
         }
     }
 }
@@ -339,7 +329,6 @@ TEST_F(ExportFaults, EveryEditKilledAtEveryStepLeavesTheOldOrTheNewDictionary)
             EXPECT_FALSE(fs::exists(data_ / "Geodict.~cp")) << edit.name << ", killed at step " << k;
         }
         EXPECT_GT(kills, 10) << edit.name;
-        std::printf("  %s: killed at each of %d steps\n", edit.name, kills);
     }
 }
 #endif
@@ -491,7 +480,7 @@ TEST_F(ExportFaults, AFolderSwappedForALinkDuringACallSendsNoStepElsewhere)
                 EXPECT_EQ(bytes, ReadFileBytes(elsewhere / name)) << name << ", swapped before operation " << k;
             EXPECT_EQ(3u, elsewhere.Listing().size()) << "swapped before operation " << k;
             if (!swapped) {
-                std::printf("  swapped before each of %d operations after the folder's open\n", k - opened - 1);
+                EXPECT_GT(k - opened - 1, 3) << "operations after the folder's open";
                 break;
             }
         }
@@ -521,9 +510,8 @@ TEST_F(ExportFaults, DirectoryDiscoveryFailsWithMessage17OrFindsTheDerivedDirect
             [&](const Outcome &outcome, int k) { ExpectReported(outcome, k); }, Operation::Any, findMapDataDir);
         EXPECT_GE(injected, 1);
     }
-    EXPECT_EQ(twinsCompared_, twinsAgreed_);
-    std::printf("  FindMapDataDir gave SetInstallDir's answer and text in %d of %d cases\n", twinsAgreed_,
-                twinsCompared_);
+    EXPECT_GT(twinsCompared_, 0);
+    EXPECT_EQ(twinsCompared_, twinsAgreed_) << "FindMapDataDir differing from SetInstallDir";
 }
 
 }  // namespace

@@ -104,10 +104,8 @@ TEST_F(CrashDuringEdit, TheNextCallFindsTheOldOrTheNewDictionary)
         ASSERT_TRUE(edit.call()) << edit.name;
         const auto span = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start) * 5 / 4;
 
-        int rolledBack = 0, neither = 0;
         for (int i = 0; i < kills; ++i) {
             KillDuring(edit, std::chrono::microseconds(random() % (span.count() + 1)));
-            rolledBack += fs::exists(data_ / "Geodict.dct-journal");
             // Every second kill is followed by the same edit again where a
             // second call changes nothing more (its answer may then say
             // there was nothing left to do), else by a query.
@@ -118,7 +116,6 @@ TEST_F(CrashDuringEdit, TheNextCallFindsTheOldOrTheNewDictionary)
                 EXPECT_GE(library.VorezuInstalled(data.c_str()), 0) << edit.name << " after a kill";
             Bytes now = ReadFileBytes(data_ / "Geodict.dct");
             bool whole = again ? now == edit.after : now == edit.before || now == edit.after;
-            neither += !whole;
             EXPECT_TRUE(whole) << edit.name << ", kill " << i;
             EXPECT_FALSE(fs::exists(data_ / "Geodict.dct-journal")) << edit.name << ", kill " << i;
             // Every numbered copy is whole; a copy in progress that the kill
@@ -134,9 +131,6 @@ TEST_F(CrashDuringEdit, TheNextCallFindsTheOldOrTheNewDictionary)
                 }
             }
         }
-        std::printf("  %s: %d kills within %lld us, %d found with a journal to roll back, %d left neither old nor "
-                    "new\n",
-                    edit.name, kills, static_cast<long long>(span.count()), rolledBack, neither);
     }
 }
 

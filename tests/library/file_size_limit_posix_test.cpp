@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -119,7 +118,7 @@ TEST_F(FileSizeLimit, EveryEditLeavesTheOldOrTheNewDictionaryAndAnswersWhich)
         // The last limit is never reached: the edit succeeds.
         const size_t limits[] = {50000, 150000, edit.journalSize - 1, edit.after.size() - 1,
                                  std::max(old_.size(), edit.after.size())};
-        int neither = 0, takenBack = 0, failed = 0;
+        int failed = 0;
         for (size_t limit : limits) {
             Arrange();
             const int answer = RunLimited(edit, limit);
@@ -128,8 +127,6 @@ TEST_F(FileSizeLimit, EveryEditLeavesTheOldOrTheNewDictionaryAndAnswersWhich)
             EXPECT_TRUE(answer & 2) << edit.name << ", limit " << limit << ": the wrong message, or one too many";
             EXPECT_GE(Library().GeoDictFind(data.c_str(), "Wlochy0.GST"), 0) << edit.name << ", limit " << limit;
             const Bytes now = ReadFileBytes(data_ / "Geodict.dct");
-            neither += now != old_ && now != edit.after;
-            takenBack += succeeded && now != edit.after;
             failed += !succeeded;
             EXPECT_EQ(succeeded ? edit.after : old_, now)
                 << edit.name << " answered " << (succeeded ? "success" : "failure") << " under a limit of " << limit;
@@ -138,8 +135,8 @@ TEST_F(FileSizeLimit, EveryEditLeavesTheOldOrTheNewDictionaryAndAnswersWhich)
                 << edit.name << ", limit " << limit << ": a backup cut short";
             EXPECT_FALSE(fs::exists(data_ / "Geodict.~cp")) << edit.name << ", limit " << limit;
         }
-        std::printf("  %s: %zu limits, %d answered failure, %d neither old nor new, %d successes taken back\n",
-                    edit.name, std::size(limits), failed, neither, takenBack);
+        // A limit below the journal's size stops the edit, at least.
+        EXPECT_GT(failed, 0) << edit.name;
     }
 }
 

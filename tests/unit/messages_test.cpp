@@ -133,7 +133,25 @@ TEST(Answers, EachStatusShowsOrAnswersItsMessage)
         {StatusOf(StatusCode::ReadFailed, dictionary), 22, FormattedTexts[2].text, true},
         {StatusOf(StatusCode::WriteFailed, FileRole::NumberedCopy), 23, FormattedTexts[3].text, false},
         {StatusOf(StatusCode::WriteFailed, dictionary), 23, FormattedTexts[3].text, false},
+        {StatusOf(StatusCode::RegistryMissing), 24, PlainTexts[4].text, false},
+        {StatusOf(StatusCode::RegistryFailed), 24, PlainTexts[4].text, false},
+        {StatusOf(StatusCode::CallerBufferTooSmall), 24, PlainTexts[4].text, false},
+        {StatusOf(StatusCode::PropertyNotSet), 21, PlainTexts[3].text, true},
+        {StatusOf(StatusCode::NotPermitted, dictionary), 20, FormattedTexts[1].text, true},
+        {StatusOf(StatusCode::NameTaken, dictionary), 20, FormattedTexts[1].text, true},
+        {StatusOf(StatusCode::FileInUse, dictionary), 20, FormattedTexts[1].text, true},
+        {StatusOf(StatusCode::CopyMissing, dictionary), 23, FormattedTexts[3].text, false},
+        {StatusOf(StatusCode::CopyNotWhole, dictionary), 22, FormattedTexts[2].text, true},
+        {StatusOf(StatusCode::NotRecords, dictionary), 22, FormattedTexts[2].text, true},
+        {StatusOf(StatusCode::WrittenByOther, dictionary), 23, FormattedTexts[3].text, false},
     };
+    // Every code but success has its row.
+    for (StatusCode code : AllStatusCodes) {
+        bool covered = code == StatusCode::Ok;
+        for (const Case &c : cases)
+            covered = covered || c.status.code == code;
+        EXPECT_TRUE(covered) << "no case for status code " << static_cast<int>(code);
+    }
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         for (void *owner : {TestOwnerWindow(), static_cast<void *>(nullptr)}) {
