@@ -30,6 +30,33 @@
 
 namespace {
 
+// What the tool says of each finding: a finding added without a text here
+// is a compile error.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+const char *JournalFindingText(dorvan::JournalFinding finding)
+{
+    using dorvan::JournalFinding;
+    switch (finding) {
+    case JournalFinding::None:
+        return "none";
+    case JournalFinding::InUse:
+        return "in use by an edit running now";
+    case JournalFinding::Unreadable:
+        return "cannot be read: every call stops until it can";
+    case JournalFinding::Incomplete:
+        return "never made whole, so the dictionary was not changed: the next call discards it";
+    case JournalFinding::Replaced:
+        return "the dictionary was replaced since: the next call discards it and keeps the dictionary as it is";
+    case JournalFinding::RollsBack:
+        return "left by an interrupted edit: the next call puts back the old bytes";
+    case JournalFinding::Untrusted:
+        return "written by another account, or a file with other names: every call stops until it is taken away";
+    }
+    return "unknown";
+}
+#pragma GCC diagnostic pop
+
 enum ExitStatus { Success = 0, Failure = 1, BadUsage = 2, Negative = 3 };
 
 struct Command {
@@ -257,16 +284,7 @@ int CheckDictionary(const std::string &directory)
     }
 
     const dorvan::JournalReport journal = dorvan::InspectJournal(folder);
-    const char *journalFinding[] = {
-        "none",
-        "in use by an edit running now",
-        "cannot be read: every call stops until it can",
-        "never made whole, so the dictionary was not changed: the next call discards it",
-        "the dictionary was replaced since: the next call discards it and keeps the dictionary as it is",
-        "left by an interrupted edit: the next call puts back the old bytes",
-        "written by another account, or a file with other names: every call stops until it is taken away",
-    };
-    std::printf("journal: %s", journalFinding[static_cast<int>(journal.finding)]);
+    std::printf("journal: %s", JournalFindingText(journal.finding));
     if (journal.finding == dorvan::JournalFinding::RollsBack)
         std::printf(" (%ld bytes from offset %ld on, %ld bytes in all)",
                     static_cast<long>(journal.oldLength - journal.firstChanged), static_cast<long>(journal.firstChanged),
