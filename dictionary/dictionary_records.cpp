@@ -122,11 +122,6 @@ bool RecordScan::NextMatchingRecord(const uint8_t *data, int32_t length, int32_t
     return false;
 }
 
-bool FindNextRecord(const uint8_t *data, int32_t length, int32_t from, RecordSpan &record)
-{
-    return RecordScan("", NameMatching::Exact).NextRecord(data, length, from, record);
-}
-
 // One pass with a read position over the original bytes and a write
 // position behind it. The search for the next tag always starts where the
 // original bytes that follow the last record begin, so it sees exactly the

@@ -35,12 +35,6 @@ struct RecordSpan {
     int32_t coveredEnd;
 };
 
-// The first record whose tag lies at or after `from` in data of `length`
-// bytes; false when no tag follows. The walk from record to record starts
-// each search where the record before covers the data up to, so the bytes
-// of one record are never taken for the tag of another.
-bool FindNextRecord(const uint8_t *data, int32_t length, int32_t from, RecordSpan &record);
-
 // The offset of the first record that runs past the end of the data (a
 // dictionary cut short), or -1 when every record ends within it.
 int32_t FirstRecordCutShort(const uint8_t *data, int32_t length);
@@ -66,7 +60,11 @@ class RecordScan {
 public:
     RecordScan(const char *name, NameMatching matching);
 
-    // As FindNextRecord.
+    // The first record whose tag lies at or after `from` in data of
+    // `length` bytes; false when no tag follows. The walk from record to
+    // record starts each search where the record before covers the data
+    // up to, so the bytes of one record are never taken for the tag of
+    // another.
     bool NextRecord(const uint8_t *data, int32_t length, int32_t from, RecordSpan &record) const;
 
     // The first record from `from` on in which the name occurs, searched

@@ -7,9 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <filesystem>  // the folder's listing, which the library never needs
 #include <string>
 #include <vector>
 
@@ -141,17 +139,32 @@ void *OwnerWindow()
 }
 #endif
 
+// A file's path in the map data directory, composed as the library
+// composes it.
+std::string PathIn(const std::string &directory, const char *name)
+{
+    dorvan::ComposedPath path;
+    dorvan::ComposePath(path, directory.c_str(), name);
+    return path.text;
+}
+
 std::string DictionaryPath(const std::string &directory)
 {
-    std::string path = directory;
-#ifdef _WIN32
-    const char separator = '\\';
-#else
-    const char separator = '/';
-#endif
-    if (!path.empty() && path.back() != '\\' && path.back() != '/')
-        path += separator;
-    return path + "Geodict.dct";
+    return PathIn(directory, dorvan::DictionaryFileName);
+}
+
+// The dictionary of a folder held shared, read whole by the library; false,
+// said, when it cannot be read.
+bool ReadHeldDictionary(const dorvan::DictionaryFolder &folder, const std::string &path, dorvan::WholeFile &dictionary)
+{
+    if (dorvan::ReadWholeFile(folder.Get(), dorvan::DictionaryFileName, dorvan::platform::FileMode::ReadOnly,
+                              dorvan::FileRole::Dictionary, dictionary)
+            .Ok()) {
+        dictionary.handle.Close();
+        return true;
+    }
+    std::fprintf(stderr, "dorvan: cannot read %s\n", path.c_str());
+    return false;
 }
 
 // Opens the map data directory and holds the dictionary in it shared, as
@@ -176,19 +189,15 @@ int ListRecords(const std::string &directory, const std::string &name)
 {
     const std::string path = DictionaryPath(directory);
     dorvan::DictionaryFolder folder;
-    if (!HoldShared(directory, folder))
+    dorvan::WholeFile dictionary;
+    if (!HoldShared(directory, folder) || !ReadHeldDictionary(folder, path, dictionary))
         return Failure;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "dorvan: cannot read %s\n", path.c_str());
-        return Failure;
-    }
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto *bytes = reinterpret_cast<const uint8_t *>(data.data());
-    const auto length = static_cast<int32_t>(data.size());
+    const uint8_t *bytes = dictionary.begin();
+    const int32_t length = dictionary.length;
     size_t count = 0, named = 0;
+    const dorvan::RecordScan scan("", dorvan::NameMatching::Exact);
     dorvan::RecordSpan record;
-    for (int32_t from = 0; dorvan::FindNextRecord(bytes, length, from, record); from = record.coveredEnd) {
+    for (int32_t from = 0; scan.NextRecord(bytes, length, from, record); from = record.coveredEnd) {
         bool names = !name.empty() && dorvan::FindBytes(bytes + record.tag, name.c_str(), bytes + record.coveredEnd);
         std::printf("offset %ld  span %lld%s  %s\n", static_cast<long>(record.tag),
                     static_cast<long long>(record.end - record.tag), record.end > length ? " (past the end)" : "",
@@ -196,11 +205,12 @@ int ListRecords(const std::string &directory, const std::string &name)
         ++count;
         named += names ? 1 : 0;
     }
-    std::printf("%zu records, %zu naming %s, %zu bytes\n", count, named, name.c_str(), data.size());
+    std::printf("%zu records, %zu naming %s, %ld bytes\n", count, named, name.c_str(), static_cast<long>(length));
     return Success;
 }
 
-// A numbered copy of the dictionary in its folder: "Geodict." and digits.
+// A numbered copy of the dictionary in its folder, named as the library
+// names it.
 struct NumberedCopy {
     uint32_t number;
     std::string name;
@@ -221,8 +231,11 @@ std::vector<NumberedCopy> NumberedCopies(const std::string &directory)
     std::error_code failed;
     for (const auto &file : std::filesystem::directory_iterator(directory.empty() ? "." : directory, failed)) {
         const std::string name = file.path().filename().string();
+        const size_t dot = name.rfind('.');
         uint32_t number = 0;
-        if (name.rfind("Geodict.", 0) == 0 && name.size() >= 11 && CopyNumberOf(name.substr(8), number))
+        char expected[dorvan::PathBufferSize];
+        if (dot != std::string::npos && CopyNumberOf(name.substr(dot + 1), number) &&
+            dorvan::NumberedCopyName(dorvan::DictionaryFileName, number, expected) && name == expected)
             copies.push_back({number, name});
     }
     std::sort(copies.begin(), copies.end(), [](const NumberedCopy &a, const NumberedCopy &b) {
@@ -263,13 +276,8 @@ int CheckDictionary(const std::string &directory)
     if (!HoldShared(directory, folder))
         return Failure;
     dorvan::WholeFile dictionary;
-    if (!dorvan::ReadWholeFile(folder.Get(), dorvan::DictionaryFileName, dorvan::platform::FileMode::ReadOnly,
-                               dorvan::FileRole::Dictionary, dictionary)
-             .Ok()) {
-        std::fprintf(stderr, "dorvan: cannot read %s\n", path.c_str());
+    if (!ReadHeldDictionary(folder, path, dictionary))
         return BadUsage;
-    }
-    dictionary.handle.Close();
     bool sound = true, whole = true;
     size_t records = 0;
     std::printf("%s: %s\n", path.c_str(), RecordsOf(dictionary, whole, records).c_str());
@@ -303,7 +311,7 @@ int CheckDictionary(const std::string &directory)
     const std::vector<NumberedCopy> copies = NumberedCopies(directory);
     std::printf("%zu numbered copies\n", copies.size());
     for (const NumberedCopy &copy : copies) {
-        const std::string copyPath = (std::filesystem::path(directory.empty() ? "." : directory) / copy.name).string();
+        const std::string copyPath = PathIn(directory, copy.name.c_str());
         struct stat about {};
         char when[32] = "?";
         if (stat(copyPath.c_str(), &about) == 0) {
@@ -428,7 +436,7 @@ int Run(const Command &command, char **arguments, int count)
         return CheckDictionary(directory);
     if (name == "restore")
         return RestoreCopy(directory, arguments[1]);
-    return ListRecords(directory, count > 1 ? arguments[1] : "Pols0000.GST");
+    return ListRecords(directory, count > 1 ? arguments[1] : dorvan::MapFileName);
 }
 
 }  // namespace
