@@ -18,6 +18,23 @@ constexpr int32_t ChunkSize = 16384;
 
 constexpr Status WriteFailure = StatusOf(StatusCode::WriteFailed);
 
+// Reads the journal's saved bytes a chunk at a time and hands each to
+// `use(chunk, offset, count)`, the offset counted from the first saved
+// byte; the first failure, of the read or of `use`, ends it.
+template <typename Use>
+Status ForEachSavedChunk(int journal, const JournalHeader &header, Use use)
+{
+    uint8_t chunk[ChunkSize];
+    for (int32_t done = 0; done < header.SavedLength();) {
+        const int32_t count = header.SavedLength() - done < ChunkSize ? header.SavedLength() - done : ChunkSize;
+        Status status = platform::FileRead(journal, JournalHeaderSize + done, chunk, count);
+        if (!status.Ok() || !(status = use(chunk, done, count)).Ok())
+            return status;
+        done += count;
+    }
+    return Success;
+}
+
 // Reads the journal's header and checks its saved bytes against it:
 // `complete` is false for a journal cut short or not agreeing with itself.
 // A read that fails is no answer about the journal: it is the status.
@@ -34,14 +51,12 @@ Status ReadCompleteJournal(int journal, JournalHeader &header, bool &complete)
     if (!DecodeJournalHeader(head, header) || length != JournalHeaderSize + int64_t{header.SavedLength()})
         return Success;
     JournalChecksum sum;
-    uint8_t chunk[ChunkSize];
-    for (int32_t done = 0; done < header.SavedLength();) {
-        const int32_t count = header.SavedLength() - done < ChunkSize ? header.SavedLength() - done : ChunkSize;
-        if (!(status = platform::FileRead(journal, JournalHeaderSize + done, chunk, count)).Ok())
-            return status;
+    status = ForEachSavedChunk(journal, header, [&](const uint8_t *chunk, int32_t, int32_t count) {
         sum.Add(chunk, count);
-        done += count;
-    }
+        return Success;
+    });
+    if (!status.Ok())
+        return status;
     complete = sum.Value(header.version) == header.savedSum;
     return Success;
 }
@@ -50,16 +65,10 @@ Status ReadCompleteJournal(int journal, JournalHeader &header, bool &complete)
 // length and makes it durable.
 Status CopySavedBytesBack(int journal, int dictionary, const JournalHeader &header)
 {
-    Status status;
-    uint8_t chunk[ChunkSize];
-    for (int32_t done = 0; done < header.SavedLength();) {
-        const int32_t count = header.SavedLength() - done < ChunkSize ? header.SavedLength() - done : ChunkSize;
-        if (!(status = platform::FileRead(journal, JournalHeaderSize + done, chunk, count)).Ok() ||
-            !(status = platform::FileWrite(dictionary, header.firstChanged + done, chunk, count)).Ok())
-            return status;
-        done += count;
-    }
-    if (!(status = platform::FileResize(dictionary, header.oldLength)).Ok())
+    Status status = ForEachSavedChunk(journal, header, [&](const uint8_t *chunk, int32_t done, int32_t count) {
+        return platform::FileWrite(dictionary, header.firstChanged + done, chunk, count);
+    });
+    if (!status.Ok() || !(status = platform::FileResize(dictionary, header.oldLength)).Ok())
         return status;
     return platform::FileSync(dictionary);
 }
@@ -99,6 +108,18 @@ Status ClearJournal(const DictionaryFolder &folder)
     return status;
 }
 
+// Where an edit stands. Each step checks the stage it follows, in the
+// debug and sanitizer builds (DORVAN_CHECK_STAGES), so that a reordering of
+// the syncs, the folder's sync and the void, on which the crash guarantee
+// rests, stops the tests at once rather than only a slow fault loop.
+enum class EditStage : uint8_t {
+    Opened,     // the dictionary held and read; nothing written
+    Journaled,  // the old bytes durable in the journal, or the edit unguarded
+    Written,    // the new bytes durable in the dictionary, its handle closed
+    Committed,  // the journal voided and removed: nothing takes the edit back
+    Failed,     // the old bytes back, or a journal left to put them back
+};
+
 // One edit of an open dictionary of `oldLength` bytes, in which the bytes
 // from `firstChanged` on are replaced.
 struct GuardedEdit {
@@ -107,7 +128,20 @@ struct GuardedEdit {
     int32_t firstChanged;
     FileHandle journal;                // open while the edit is guarded
     uint8_t head[JournalHeaderSize];  // the journal's header, as written
+    EditStage stage;
 };
+
+// Moves the edit from stage `from` to `to`.
+void Advance(GuardedEdit &edit, EditStage from, EditStage to)
+{
+#ifdef DORVAN_CHECK_STAGES
+    if (edit.stage != from)
+        __builtin_trap();
+#else
+    (void)from;
+#endif
+    edit.stage = to;
+}
 
 // Saves the bytes from the first changed offset on (`oldBytes` holds all
 // of the dictionary) in the journal and makes it durable. Only where the
@@ -122,8 +156,12 @@ Status BeginEdit(GuardedEdit &edit, const uint8_t *oldBytes)
 {
     FileHandle journal;
     Status status = journal.Open(edit.folder.Get(), JournalName, FileMode::Journal);
-    if (!status.Ok())
-        return status.code == StatusCode::NotPermitted ? Success : status;
+    if (!status.Ok()) {
+        if (status.code != StatusCode::NotPermitted)
+            return status;
+        Advance(edit, EditStage::Opened, EditStage::Journaled);
+        return Success;
+    }
     const int32_t prefixStart = JournalPrefixStart(edit.firstChanged);
     const JournalHeader header{edit.oldLength, edit.firstChanged,
                                JournalChecksumOf(oldBytes + edit.firstChanged, edit.oldLength - edit.firstChanged),
@@ -137,6 +175,7 @@ Status BeginEdit(GuardedEdit &edit, const uint8_t *oldBytes)
         (status = platform::FileSync(journal.Get())).Ok() &&
         (status = platform::FileSyncFolder(edit.folder.Get())).Ok()) {
         edit.journal = std::move(journal);
+        Advance(edit, EditStage::Opened, EditStage::Journaled);
         return Success;
     }
     // Left behind, a journal never made whole is discarded by the next call.
@@ -180,8 +219,10 @@ Status WriteNewBytes(const GuardedEdit &edit, int dictionary, const uint8_t *tai
 // either way.
 Status CommitEdit(GuardedEdit &edit)
 {
-    if (!edit.journal.IsOpen())
+    if (!edit.journal.IsOpen()) {
+        Advance(edit, EditStage::Written, EditStage::Committed);
         return Success;
+    }
     // One byte, so that the write is done whole or not at all: no header
     // starts with it, and a journal is never left half voided.
     static const uint8_t voidByte = 0;
@@ -195,12 +236,16 @@ Status CommitEdit(GuardedEdit &edit)
     edit.journal.Close();
     if (platform::FileRemove(edit.folder.Get(), JournalName).Ok()) {
         platform::FileSyncFolder(edit.folder.Get());
+        Advance(edit, EditStage::Written, EditStage::Committed);
         return Success;
     }
     // An incomplete journal left behind is discarded by the next call.
-    if (!whole)
+    if (!whole) {
+        Advance(edit, EditStage::Written, EditStage::Committed);
         return Success;
+    }
     RollBackInterruptedEdit(edit.folder, FileMode::ReadWrite);
+    Advance(edit, EditStage::Written, EditStage::Failed);
     return WriteFailure;
 }
 
@@ -213,8 +258,10 @@ Status FinishEdit(GuardedEdit &edit, FileHandle &dictionary, const uint8_t *tail
     const bool written = WriteNewBytes(edit, dictionary.Get(), tail, tailLength).Ok();
     bool restored = !written && PutOldBytesBack(edit, dictionary.Get()).Ok();
     const bool closed = dictionary.Close().Ok();
-    if (written && closed)
+    if (written && closed) {
+        Advance(edit, EditStage::Journaled, EditStage::Written);
         return CommitEdit(edit);
+    }
     // A close that fails may have lost what was written; the old bytes go
     // back through a new handle.
     if (!restored) {
@@ -227,6 +274,7 @@ Status FinishEdit(GuardedEdit &edit, FileHandle &dictionary, const uint8_t *tail
     // A journal whose bytes could not be put back stays for the next call.
     if (guarded && restored)
         ClearJournal(edit.folder);
+    Advance(edit, EditStage::Journaled, EditStage::Failed);
     return WriteFailure;
 }
 
@@ -250,7 +298,7 @@ Status EditFailure(const Status &status)
 template <typename MakeTail>
 Status ReplaceTail(const DictionaryFolder &folder, WholeFile &dictionary, int32_t firstChanged, MakeTail makeTail)
 {
-    GuardedEdit edit{folder, dictionary.length, firstChanged, {}, {}};
+    GuardedEdit edit{folder, dictionary.length, firstChanged, {}, {}, EditStage::Opened};
     Status status = BeginEdit(edit, dictionary.begin());
     if (status.Ok()) {
         int32_t tailLength = 0;
