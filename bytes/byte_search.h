@@ -89,7 +89,9 @@ const uint8_t *FindBytes(const uint8_t *start, const char *pattern, const uint8_
 
 // ASCII letters A-Z and a-z match either case; every other byte, national
 // letters from 0x80 up included, matches only itself, whatever the
-// process's locale.
+// process's locale. The product's removals fold through RecordScan, on the
+// same matcher; this entry is that matcher on its own, as the tests and the
+// fuzzer check it against their model.
 const uint8_t *FindBytesNoCase(const uint8_t *start, const char *pattern, const uint8_t *end);
 
 // Whether the E raw bytes of `needle` (zero bytes included) occur anywhere

@@ -13,8 +13,10 @@ enum class ScanTier { Portable, Sse2, Avx2, Avx512 };
 
 bool ScanTierAvailable(ScanTier tier);
 
-// For tests: `tier` and narrower ones only, until lifted; so that every
-// scan the build ships is tried.
+// For tests and the bench: `tier` and narrower ones only, until lifted; so
+// that every scan the build ships is tried. In the product too, since the
+// tests run the very objects the libraries are linked from; it costs one
+// load of a word per search.
 void LimitScanTier(ScanTier tier);
 void LiftScanTierLimit();
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/number_text.h"
+
 namespace dorvan {
 
 namespace {
@@ -48,31 +50,18 @@ bool ParseDigest(const char *text, DictionarySnapshot &snapshot)
     return true;
 }
 
-char *PutDecimal(char *out, uint64_t value)
-{
-    char reversed[20];
-    int count = 0;
-    do {
-        reversed[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value);
-    while (count > 0)
-        *out++ = reversed[--count];
-    return out;
-}
-
 }  // namespace
 
 void FormatSnapshot(const DictionarySnapshot &snapshot, char (&text)[WholeSnapshotTextSize], uint32_t digestBytes)
 {
-    char *out = PutDecimal(text, static_cast<uint32_t>(snapshot.length));
+    char *out = platform::PutDecimal(text, static_cast<uint32_t>(snapshot.length));
     *out++ = FieldSeparator;
     for (uint32_t at = 0; at < digestBytes && at < DigestSize; ++at) {
         *out++ = "0123456789abcdef"[snapshot.digest.bytes[at] >> 4];
         *out++ = "0123456789abcdef"[snapshot.digest.bytes[at] & 0xf];
     }
     *out++ = FieldSeparator;
-    out = PutDecimal(out, snapshot.copyNumber);
+    out = platform::PutDecimal(out, snapshot.copyNumber);
     *out = '\0';
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/number_text.h"
+
 namespace dorvan::platform {
 
 namespace {
@@ -130,9 +132,17 @@ bool DecodeData(const char *rest, size_t length, uint8_t *out, DecodedValue *val
     return false;
 }
 
+constexpr char HexDigits[] = "0123456789abcdef";
+
+char *PutHexByte(char *out, uint8_t byte)
+{
+    *out++ = HexDigits[byte >> 4];
+    *out++ = HexDigits[byte & 15];
+    return out;
+}
+
 char *PutQuoted(char *out, const uint8_t *bytes, size_t length)
 {
-    static const char Digits[] = "0123456789abcdef";
     *out++ = '"';
     for (size_t i = 0; i < length; ++i) {
         const uint8_t c = bytes[i];
@@ -142,8 +152,7 @@ char *PutQuoted(char *out, const uint8_t *bytes, size_t length)
         } else if (c < 0x20 || c >= 0x7F) {
             *out++ = '\\';
             *out++ = 'x';
-            *out++ = Digits[c >> 4];
-            *out++ = Digits[c & 15];
+            out = PutHexByte(out, c);
         } else {
             *out++ = static_cast<char>(c);
         }
@@ -200,7 +209,6 @@ size_t ValueLineLimit(size_t nameLength, size_t dataLength)
 
 size_t FormatValueLine(char *out, const DecodedValue &value)
 {
-    static const char Digits[] = "0123456789abcdef";
     char *p = PutQuoted(out, reinterpret_cast<const uint8_t *>(value.name), value.nameLength);
     *p++ = '=';
     const uint8_t *data = value.data;
@@ -212,25 +220,16 @@ size_t FormatValueLine(char *out, const DecodedValue &value)
         p = PutText(p, "dword:");
         for (int shift = 28, i = 0; i < 8; ++i, shift -= 4) {
             const uint32_t number = data[0] | data[1] << 8 | data[2] << 16 | static_cast<uint32_t>(data[3]) << 24;
-            *p++ = Digits[(number >> shift) & 15];
+            *p++ = HexDigits[(number >> shift) & 15];
         }
     } else {
         p = PutText(p, "hex(");
-        char digits[12];
-        int count = 0;
-        uint32_t type = value.type;
-        do {
-            digits[count++] = static_cast<char>('0' + type % 10);
-            type /= 10;
-        } while (type);
-        while (count)
-            *p++ = digits[--count];
+        p = PutDecimal(p, value.type);
         p = PutText(p, "):");
         for (size_t i = 0; i < length; ++i) {
             if (i)
                 *p++ = ',';
-            *p++ = Digits[data[i] >> 4];
-            *p++ = Digits[data[i] & 15];
+            p = PutHexByte(p, data[i]);
         }
     }
     *p++ = '\n';

@@ -9,6 +9,7 @@
 #include "fault_injection.h"
 #include "edge/answers.h"
 #include "message_capture.h"
+#include "polish_texts.h"
 #include "test_files.h"
 
 namespace dorvan::test {
@@ -47,12 +48,11 @@ TEST_F(ReaderFaults, EachFailureAnswersItsStatusAndShowsItsMessageOnlyWithAnOwne
         std::string message;
     };
     const Case cases[] = {
-        {Operation::Open, Fault::Fail, StatusCode::CannotOpen,
-         "Wystąpił błąd podczas próby otwarcia pliku \"" + path + "\"."},
-        {Operation::Length, Fault::Fail, StatusCode::CannotSize, "Błąd odczytu pliku \"" + path + "\"."},
-        {Operation::Allocate, Fault::Fail, StatusCode::NoMemory, "Za mało pamięci do przeprowadzenia operacji."},
-        {Operation::Read, Fault::Fail, StatusCode::ReadFailed, "Błąd odczytu pliku \"" + path + "\"."},
-        {Operation::Read, Fault::Short, StatusCode::ReadFailed, "Błąd odczytu pliku \"" + path + "\"."},
+        {Operation::Open, Fault::Fail, StatusCode::CannotOpen, PolishText(20, path)},
+        {Operation::Length, Fault::Fail, StatusCode::CannotSize, PolishText(22, path)},
+        {Operation::Allocate, Fault::Fail, StatusCode::NoMemory, PolishText(21)},
+        {Operation::Read, Fault::Fail, StatusCode::ReadFailed, PolishText(22, path)},
+        {Operation::Read, Fault::Short, StatusCode::ReadFailed, PolishText(22, path)},
     };
     for (const Case &c : cases) {
         for (void *owner : {TestOwnerWindow(), static_cast<void *>(nullptr)}) {

@@ -11,6 +11,7 @@
 #include "dictionary_builder.h"
 #include "library_exports.h"
 #include "message_capture.h"
+#include "polish_texts.h"
 #include "test_files.h"
 
 namespace dorvan::test {
@@ -176,7 +177,7 @@ TEST_F(DictionaryEdits, AMissingDictionaryIsShownEvenWithoutOwnerWindow)
         EXPECT_EQ(0, Uninstall(owner));
         ASSERT_EQ(2u, capture_.Messages().size());
         for (const ShownMessage &shown : capture_.Messages()) {
-            EXPECT_EQ("Plik zestawu map: \"" + dictionaryPath_.string() + "\" nie istnieje.", shown.text);
+            EXPECT_EQ(PolishText(19, dictionaryPath_.string()), shown.text);
             EXPECT_EQ(owner, shown.owner);
         }
     }
@@ -190,7 +191,7 @@ TEST_F(DictionaryEdits, AMissingEntryIsShownOnlyWithAnOwnerWindow)
     EXPECT_TRUE(capture_.Messages().empty());
     EXPECT_EQ(0, Install(TestOwnerWindow()));
     ASSERT_EQ(1u, capture_.Messages().size());
-    EXPECT_EQ("Wystąpił błąd podczas próby otwarcia pliku \"" + entryPath_.string() + "\".", capture_.Messages()[0].text);
+    EXPECT_EQ(PolishText(20, entryPath_.string()), capture_.Messages()[0].text);
     EXPECT_EQ(Host, Dictionary());
     EXPECT_EQ(std::vector<std::string>{"Geodict.dct"}, data_.Listing());
 }

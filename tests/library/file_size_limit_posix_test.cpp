@@ -15,9 +15,11 @@
 #include <functional>
 #include <string>
 
+#include "dictionary/journal_format.h"
 #include "dictionary_builder.h"
 #include "library_exports.h"
 #include "message_capture.h"
+#include "polish_texts.h"
 #include "test_files.h"
 
 namespace dorvan::test {
@@ -25,7 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t JournalHeaderSize = 40;
 
 struct LimitedEdit {
     const char *name;
@@ -86,7 +87,7 @@ protected:
     // should (message 23 for a failed installer action, else nothing).
     int RunLimited(const LimitedEdit &edit, size_t limit) const
     {
-        const std::string writeFailed = "Błąd zapisu do pliku \"" + (data_ / "Geodict.dct").string() + "\".";
+        const std::string writeFailed = PolishText(23, (data_ / "Geodict.dct").string());
         pid_t child = fork();
         if (child == 0) {
             signal(SIGXFSZ, SIG_IGN);

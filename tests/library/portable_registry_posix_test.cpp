@@ -14,6 +14,7 @@
 #include "dictionary_builder.h"
 #include "library_exports.h"
 #include "message_capture.h"
+#include "polish_texts.h"
 #include "test_files.h"
 #include "test_registry.h"
 
@@ -52,7 +53,7 @@ TEST(PortableRegistry, AKeyThatCannotBeMadeFailsWithMessage24)
     EXPECT_EQ(0, Library().SetInstallDir(nullptr, "", "", target, ""));
     EXPECT_STREQ("untouched", target);
     ASSERT_EQ(1u, capture.Messages().size());
-    EXPECT_EQ("Błąd podczas odczytu rejestrów systemu.", capture.Messages()[0].text);
+    EXPECT_EQ(PolishText(24), capture.Messages()[0].text);
 }
 
 TEST(PortableRegistry, ARecordStoredByOneProcessAnswersTheNext)

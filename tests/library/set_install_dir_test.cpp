@@ -10,6 +10,7 @@
 #include "dictionary_builder.h"
 #include "library_exports.h"
 #include "message_capture.h"
+#include "polish_texts.h"
 #include "test_files.h"
 #include "test_registry.h"
 
@@ -36,8 +37,7 @@ const char SharedToolsKey[] = "Software\\Microsoft\\Shared Tools";
 const char MapKey[] = "Software\\Microsoft\\Shared Tools\\Map\\Directories";
 const char CurrentVersionKey[] = "Software\\Microsoft\\Windows\\CurrentVersion";
 
-const char HostMissing[] =
-    "Instalacja zostaje przerwana. Najpierw zainstaluj Microsoft Map dostarczany wraz z Microsoft Office.";
+const std::string HostMissing = PolishText(17);
 
 Bytes Terminated(const std::string &text)
 {
@@ -201,7 +201,7 @@ TEST_F(SetInstallDirTest, AMapDataNamingNoDictionaryStillSucceedsAndInstallThenS
     WriteFileBytes(source / "GeoExt.gxt", MakeRecord("Pols0000.GST"));
     EXPECT_EQ(0, Library().SetGeoDict(TestOwnerWindow(), "", source.Name().c_str(), target_, ""));
     ASSERT_EQ(1u, capture_.Messages().size());
-    EXPECT_EQ("Plik zestawu map: \"" + empty.Name() + Sep + "Geodict.dct\" nie istnieje.", capture_.Messages()[0].text);
+    EXPECT_EQ(PolishText(19, empty.Name() + Sep + "Geodict.dct"), capture_.Messages()[0].text);
 }
 
 TEST_F(SetInstallDirTest, TheWholeInstallationRunsFromTheFirstCall)

@@ -7,6 +7,7 @@
 #include "edge/answers.h"
 #include "edge/messages.h"
 #include "message_capture.h"
+#include "polish_texts.h"
 #include "platform/file_access.h"
 
 #ifdef _WIN32
@@ -22,23 +23,19 @@ const char Caption[] = "Instalacja RodOvodovidor";
 
 struct PlainText {
     unsigned id;
-    const char *text;
+    std::string text;
 };
 
-// Typed independently of the library's own table.
 const PlainText PlainTexts[] = {
-    {16, "Czy na pewno przerwać instalację?"},
-    {17, "Instalacja zostaje przerwana. Najpierw zainstaluj Microsoft Map dostarczany wraz z Microsoft Office."},
-    {18, "Nie mogę określić ścieżki do danych programu Microsoft Map.\nSpróbuj najpierw wstawić mapę w programie Excel."},
-    {21, "Za mało pamięci do przeprowadzenia operacji."},
-    {24, "Błąd podczas odczytu rejestrów systemu."},
+    {16, PolishText(16)}, {17, PolishText(17)}, {18, PolishText(18)}, {21, PolishText(21)}, {24, PolishText(24)},
 };
 
+const std::string Dictionary = "C:\\Mapy\\Geodict.dct";
 const PlainText FormattedTexts[] = {
-    {19, "Plik zestawu map: \"C:\\Mapy\\Geodict.dct\" nie istnieje."},
-    {20, "Wystąpił błąd podczas próby otwarcia pliku \"C:\\Mapy\\Geodict.dct\"."},
-    {22, "Błąd odczytu pliku \"C:\\Mapy\\Geodict.dct\"."},
-    {23, "Błąd zapisu do pliku \"C:\\Mapy\\Geodict.dct\"."},
+    {19, PolishText(19, Dictionary)},
+    {20, PolishText(20, Dictionary)},
+    {22, PolishText(22, Dictionary)},
+    {23, PolishText(23, Dictionary)},
 };
 
 #ifdef _WIN32
@@ -82,7 +79,7 @@ TEST(MessageTable, PercentSignsInTheInsertAreShownUnchanged)
     MessageCapture capture;
     ShowFormattedMessage(TestOwnerWindow(), MessageDictionaryMissing, StopStyle, "C:\\100%\\%1%2%%\\Geodict.dct");
     ASSERT_EQ(1u, capture.Messages().size());
-    EXPECT_EQ("Plik zestawu map: \"C:\\100%\\%1%2%%\\Geodict.dct\" nie istnieje.", capture.Messages()[0].text);
+    EXPECT_EQ(PolishText(19, "C:\\100%\\%1%2%%\\Geodict.dct"), capture.Messages()[0].text);
 }
 
 TEST(MessageTable, NationalLettersInTheInsertArePassedThrough)
@@ -91,7 +88,7 @@ TEST(MessageTable, NationalLettersInTheInsertArePassedThrough)
     const std::string path = ToAnsi("C:\\Mapy Łódź\\Geodict.dct");
     ShowFormattedMessage(nullptr, MessageWriteFailed, StopStyle, path.c_str());
     ASSERT_EQ(1u, capture.Messages().size());
-    EXPECT_EQ("Błąd zapisu do pliku \"C:\\Mapy Łódź\\Geodict.dct\".", capture.Messages()[0].text);
+    EXPECT_EQ(PolishText(23, "C:\\Mapy Łódź\\Geodict.dct"), capture.Messages()[0].text);
     EXPECT_EQ(nullptr, capture.Messages()[0].owner);
 }
 
@@ -125,7 +122,7 @@ TEST(Answers, EachStatusShowsOrAnswersItsMessage)
         {StatusOf(StatusCode::RegistryKeyNotMade), 24, PlainTexts[4].text, false},
         {StatusOf(StatusCode::FileMissing, dictionary), 19, FormattedTexts[0].text, false},
         {StatusOf(StatusCode::FileMissing, dictionary), 19,
-         "Plik zestawu map: \"" + directory + platform::PathSeparator + "Geodict.dct\" nie istnieje.", false, directory},
+         PolishText(19, directory + platform::PathSeparator + "Geodict.dct"), false, directory},
         {StatusOf(StatusCode::CannotOpen, dictionary), 20, FormattedTexts[1].text, true},
         {StatusOf(StatusCode::JournalStuck, FileRole::Journal), 20, FormattedTexts[1].text, true},
         {StatusOf(StatusCode::NoMemory, dictionary), 21, PlainTexts[3].text, true},
