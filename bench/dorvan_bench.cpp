@@ -6,399 +6,35 @@
 //   dorvan_bench DATA_FOLDER [--search-only | --dictionary-only]
 //
 // The data is generated deterministically in DATA_FOLDER.
-#include <algorithm>
-#include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#else
-#include <fcntl.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+#include "bench_data.h"
+#include "bench_table.h"
 #include "dorvan.h"
+#include "file_floors.h"
+#include "memory_probe.h"
 #ifdef DORVAN_BENCH_TIERS
 #include "bytes/scan_tiers.h"
 #endif
 
-namespace fs = std::filesystem;
+using namespace dorvan::bench;
 
 namespace {
 
-constexpr size_t MiB = 1024 * 1024;
-using Bytes = std::vector<uint8_t>;
-
-double Seconds(const std::function<void()> &run)
-{
-    auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Writes the page cache's dirty pages out, so that one run's writing is
-// not paid for by the next run.
-void Settle()
-{
-#ifndef _WIN32
-    sync();
-#endif
-}
-
-void Check(bool ok, const char *what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "benchmark result wrong: %s\n", what);
-        std::exit(1);
-    }
-}
-
-// Medians of 5 timed runs of a case and of each of its floors after one
-// warm-up each, all taking turns so that drift of the machine touches them
-// alike; `prepare` runs untimed before each run of the case.
-std::vector<double> Medians(const std::function<void()> &run, const std::vector<std::function<void()>> &floors,
-                            const std::function<void()> &prepare = [] {})
-{
-    std::vector<std::vector<double>> times(1 + floors.size());
-    prepare();
-    Settle();
-    run();
-    for (const auto &floor : floors)
-        floor();
-    for (int i = 0; i < 5; ++i) {
-        prepare();
-        Settle();
-        times[0].push_back(Seconds(run));
-        for (size_t f = 0; f < floors.size(); ++f) {
-            Settle();
-            times[1 + f].push_back(Seconds(floors[f]));
-        }
-    }
-    std::vector<double> medians;
-    for (auto &series : times) {
-        std::sort(series.begin(), series.end());
-        medians.push_back(series[2]);
-    }
-    return medians;
-}
-
-// The table: one row per case and data set, then each case's worst.
-struct Worst {
-    std::string name, dataSet, goal;
-    double ratio, limit;
-};
-std::vector<Worst> Figures;
-
 // The command-line tool, built beside the benchmark.
 std::string Tool;
-
-void Header()
-{
-    std::printf("| %-34s | %-10s | %8s | %9s | %-26s | %9s | %5s | %-8s |\n", "case", "data", "size", "median",
-                "floor or peer", "median", "ratio", "goal");
-    std::printf("|%s|%s|%s|%s|%s|%s|%s|%s|\n", std::string(36, '-').c_str(), std::string(12, '-').c_str(),
-                std::string(10, '-').c_str(), std::string(11, '-').c_str(), std::string(28, '-').c_str(),
-                std::string(11, '-').c_str(), std::string(7, '-').c_str(), std::string(10, '-').c_str());
-}
-
-// `limit` 0: shown, with no goal.
-void Row(const char *name, const char *dataSet, size_t bytes, double time, const char *floorName, double floorTime,
-         double limit, const char *goal = "")
-{
-    const double ratio = time / floorTime;
-    std::printf("| %-34s | %-10s | %4.0f MiB | %6.1f ms | %-26s | %6.1f ms | %5.2f | %-8s |\n", name, dataSet,
-                bytes / double(MiB), time * 1e3, floorName, floorTime * 1e3, ratio, goal);
-    if (limit == 0)
-        return;
-    for (Worst &worst : Figures) {
-        if (worst.name == name) {
-            if (ratio > worst.ratio) {
-                worst.ratio = ratio;
-                worst.dataSet = dataSet;
-            }
-            return;
-        }
-    }
-    Figures.push_back({name, dataSet, goal, ratio, limit});
-}
-
-void Summary()
-{
-    std::printf("\n| %-34s | %-10s | %5s | %-8s | %-4s |\n", "case, on its worst data set", "data", "ratio", "goal",
-                "met");
-    std::printf("|%s|%s|%s|%s|%s|\n", std::string(36, '-').c_str(), std::string(12, '-').c_str(),
-                std::string(7, '-').c_str(), std::string(10, '-').c_str(), std::string(6, '-').c_str());
-    for (const Worst &worst : Figures)
-        std::printf("| %-34s | %-10s | %5.2f | %-8s | %-4s |\n", worst.name.c_str(), worst.dataSet.c_str(),
-                    worst.ratio, worst.goal.c_str(), worst.ratio <= worst.limit ? "yes" : "no");
-}
-
-void WriteFile(const fs::path &path, const Bytes &bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes ReadWhole(const fs::path &path)
-{
-    Bytes bytes(fs::file_size(path));
-    std::ifstream in(path, std::ios::binary);
-    in.read(reinterpret_cast<char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
-
-// The floor of the file search: the same file read in the same chunks,
-// into a buffer on a cache line as the search's chunk is.
-// With `absent`, each chunk is also passed over once by the C library's
-// memchr, looking for a byte the file lacks: the least a search that scans
-// each chunk after reading it can add.
-void ReadInChunks(const fs::path &path, int absent = -1)
-{
-    alignas(64) static std::array<char, 102400> buffer;
-#ifdef _WIN32
-    int file = _open(path.string().c_str(), _O_RDONLY | _O_BINARY);
-    for (int got; (got = _read(file, buffer.data(), 102400)) > 0;)
-        Check(absent < 0 || std::memchr(buffer.data(), absent, static_cast<size_t>(got)) == nullptr, "byte absent");
-    _close(file);
-#else
-    int file = open(path.c_str(), O_RDONLY);
-    for (ssize_t got; (got = read(file, buffer.data(), 102400)) > 0;)
-        Check(absent < 0 || std::memchr(buffer.data(), absent, static_cast<size_t>(got)) == nullptr, "byte absent");
-    close(file);
-#endif
-}
-
-// An open file to write, created when missing and emptied when asked; made
-// durable, cut and closed below.
-int OpenToWrite(const fs::path &path, bool empty)
-{
-#ifdef _WIN32
-    return _open(path.string().c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | (empty ? _O_TRUNC : 0), 0600);
-#else
-    return open(path.c_str(), O_WRONLY | O_CREAT | (empty ? O_TRUNC : 0), 0644);
-#endif
-}
-
-// Writes `count` bytes at `offset`, taken from `bytes` from `from` on, over
-// and over.
-void WriteRepeated(int handle, size_t offset, const Bytes &bytes, size_t count, size_t from = 0)
-{
-    for (size_t done = 0; done < count;) {
-        const size_t piece = std::min(count - done, bytes.size() - from);
-#ifdef _WIN32
-        Check(_lseeki64(handle, static_cast<long long>(offset + done), SEEK_SET) >= 0 &&
-                  _write(handle, bytes.data() + from, static_cast<unsigned>(piece)) == static_cast<int>(piece),
-              "written");
-#else
-        Check(pwrite(handle, bytes.data() + from, piece, static_cast<off_t>(offset + done)) ==
-                  static_cast<ssize_t>(piece),
-              "written");
-#endif
-        done += piece;
-    }
-}
-
-void Finish(int handle, bool durable, long long length = -1)
-{
-#ifdef _WIN32
-    Check((length < 0 || _chsize_s(handle, length) == 0) && (!durable || _commit(handle) == 0) && _close(handle) == 0,
-          "finished");
-#else
-    Check((length < 0 || ftruncate(handle, length) == 0) && (!durable || fsync(handle) == 0) && close(handle) == 0,
-          "finished");
-#endif
-}
-
-// Reads `from` whole and writes `count` of its bytes (repeated as needed)
-// to `to`, made durable when asked: the floor of an edit that reads the
-// dictionary whole and writes as many bytes.
-void CopyFloor(const fs::path &from, const fs::path &to, size_t count, bool durable)
-{
-    const Bytes bytes = ReadWhole(from);
-    const int handle = OpenToWrite(to, true);
-    Check(handle >= 0, "copy opened");
-    WriteRepeated(handle, 0, bytes, count);
-    Finish(handle, durable);
-}
-
-// The least an edit under a rollback journal can do: read the dictionary
-// whole; write a numbered copy of it durably, when asked; write the old
-// bytes from `firstChanged` on to a journal durably; rewrite the dictionary
-// from there on in place, cut to `newLength`, durably; remove the journal.
-void JournalledEditFloor(const fs::path &dictionary, bool numberedCopy, size_t firstChanged, size_t newLength)
-{
-    const Bytes bytes = ReadWhole(dictionary);
-    const fs::path journal = dictionary.string() + "-floor-journal";
-    if (numberedCopy) {
-        const int copy = OpenToWrite(dictionary.string() + ".floor-copy", true);
-        Check(copy >= 0, "numbered copy opened");
-        WriteRepeated(copy, 0, bytes, bytes.size());
-        Finish(copy, true);
-    }
-    const int saved = OpenToWrite(journal, true);
-    Check(saved >= 0, "journal opened");
-    WriteRepeated(saved, 0, bytes, bytes.size() - firstChanged, firstChanged);
-    Finish(saved, true);
-    const int rewritten = OpenToWrite(dictionary, false);
-    Check(rewritten >= 0, "dictionary opened");
-    WriteRepeated(rewritten, firstChanged, bytes, newLength - firstChanged);
-    Finish(rewritten, true, static_cast<long long>(newLength));
-    fs::remove(journal);
-}
-
-// The four kinds of data every case runs on.
-enum class DataSet { UpperNames, LowerText, RandomBytes, Repetitive };
-constexpr DataSet DataSets[] = {DataSet::UpperNames, DataSet::LowerText, DataSet::RandomBytes, DataSet::Repetitive};
-
-const char *NameOf(DataSet set)
-{
-    switch (set) {
-    case DataSet::UpperNames: return "upper-case";
-    case DataSet::LowerText: return "lower-case";
-    case DataSet::RandomBytes: return "random";
-    case DataSet::Repetitive: return "repetitive";
-    }
-    return "";
-}
-
-// `count` characters drawn from `alphabet`.
-std::string Draw(std::mt19937 &random, const char *alphabet, size_t count)
-{
-    const size_t size = std::strlen(alphabet);
-    std::string text(count, ' ');
-    for (char &c : text)
-        c = alphabet[random() % size];
-    return text;
-}
-
-// One record's text: a map file's name, then a description in the data
-// set's kind; `polish` names the Poland map file.
-std::string RecordText(DataSet set, std::mt19937 &random, bool polish)
-{
-    switch (set) {
-    case DataSet::UpperNames:
-        return (polish ? "Pols0000.GST" : Draw(random, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", 8) + ".GST") + " " +
-               Draw(random, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ", 40 + random() % 80);
-    case DataSet::LowerText: {
-        std::string text = polish ? "Pols0000.GST" : Draw(random, "abcdefghijklmnopqrstuvwxyz", 8) + ".gst";
-        while (text.size() < 60 + random() % 80)
-            text += " " + Draw(random, "etaoinshrdlcumwfgypbvkjxqz", 2 + random() % 6);
-        return text;
-    }
-    case DataSet::RandomBytes: {
-        std::string text = polish ? "Pols0000.GST" : Draw(random, "0123456789", 8) + ".GST";
-        for (size_t i = 40 + random() % 80; i > 0; --i)
-            text += static_cast<char>(random());
-        return text;
-    }
-    case DataSet::Repetitive:
-        return (polish ? "Pols0000.GST" : "AAAAAAAA.GST") + std::string(60 + random() % 60, 'A');
-    }
-    return "";
-}
-
-Bytes Record(const std::string &text)
-{
-    std::string record = "LBTG";
-    record += static_cast<char>(text.size());
-    record += "\x01\x02\x03" + text;
-    return Bytes(record.begin(), record.end());
-}
-
-// A dictionary of `size` bytes: records, every second naming the Poland map
-// file when asked, and a few opaque bytes between some.
-Bytes MakeDictionary(DataSet set, size_t size, bool halfPolish)
-{
-    std::mt19937 random(64);
-    Bytes data;
-    data.reserve(size + 300);
-    for (size_t i = 0; data.size() < size; ++i) {
-        Bytes r = Record(RecordText(set, random, halfPolish && i % 2 == 1));
-        data.insert(data.end(), r.begin(), r.end());
-        if (i % 7 == 0)
-            for (int j = 0; j < 9; ++j)
-                data.push_back(static_cast<uint8_t>(set == DataSet::Repetitive ? 'A' : random() % 64));
-    }
-    return data;
-}
-
-// A string made like the data set's own, found nowhere in it.
-std::string AbsentString(DataSet set)
-{
-    switch (set) {
-    case DataSet::UpperNames: return "QZ7XW2KD.GST";
-    case DataSet::LowerText: return "qzxwkdmv.gst";
-    case DataSet::RandomBytes: return "\x9e\x17\xc3\x5a\xe1\x08\x7f\xb2\x44\xd9\x31\xa6";
-    case DataSet::Repetitive: return "AAAAAAAA.GSA";
-    }
-    return "";
-}
-
-// A file for the file search: the data set's dictionary-like stream (pure
-// random bytes for the random set), `size` bytes, then `tail`.
-void MakeSearchFile(const fs::path &path, DataSet set, size_t size, const std::string &tail)
-{
-    if (fs::exists(path) && fs::file_size(path) == size + tail.size())
-        return;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    std::mt19937_64 random(1);
-    Bytes piece = set == DataSet::RandomBytes ? Bytes(8 * MiB) : MakeDictionary(set, 8 * MiB, true);
-    piece.resize(8 * MiB);
-    for (size_t done = 0; done < size; done += piece.size()) {
-        if (set == DataSet::RandomBytes)
-            for (size_t i = 0; i < piece.size(); i += 8) {
-                uint64_t v = random();
-                std::memcpy(piece.data() + i, &v, 8);
-            }
-        out.write(reinterpret_cast<const char *>(piece.data()),
-                  static_cast<std::streamsize>(std::min(piece.size(), size - done)));
-    }
-    out << tail;
-}
-
-#ifndef _WIN32
-long PeakResidentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
-}
-
-// Peak resident memory growth of one search, measured in a fresh process.
-long SearchMemoryGrowthKiB(const fs::path &file, const std::string &text)
-{
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return -1;
-    pid_t child = fork();
-    if (child == 0) {
-        long before = PeakResidentKiB();
-        FindStringInFile(file.c_str(), text.c_str());
-        long growth = PeakResidentKiB() - before;
-        (void)!write(pipeEnds[1], &growth, sizeof growth);
-        _exit(0);
-    }
-    long growth = -1;
-    (void)!read(pipeEnds[0], &growth, sizeof growth);
-    waitpid(child, nullptr, 0);
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
-    return growth;
-}
-#endif
 
 // FindStringInFile on one data set: 256 MiB, then the string, against
 // reading the file in the same chunks, and with `peers` against grep and a
@@ -482,7 +118,7 @@ void SearchCases(const fs::path &folder)
     std::printf("| %-34s | %-10s | %4.0f MiB | %9s | %-26s | %9s | %5s | %-8s |\n", "FindStringInFile, memory",
                 "random", 1024.0, "", ("peak growth " + std::to_string(growth) + " KiB").c_str(), "", "",
                 "< 1 MiB");
-    Figures.push_back({"FindStringInFile, memory (MiB)", "random", "< 1", growth / 1024.0, 0.999});
+    AddFigure("FindStringInFile, memory (MiB)", "random", "< 1", growth / 1024.0, 0.999);
 #endif
 }
 
