@@ -6,32 +6,20 @@
 #include "installer/installer_actions.h"
 #include "platform/file_access.h"
 #include "platform/registry.h"
+#include "platform/unique_handle.h"
 
 namespace dorvan {
 
 namespace {
 
+void CloseKey(platform::RegistryKey key)
+{
+    platform::RegistryCloseKey(key);
+}
+
 // Closes an open registry key when it goes out of scope, so keys declared
 // one after another are closed in the reverse order of opening.
-class RegistryKeyGuard {
-public:
-    RegistryKeyGuard() = default;
-    RegistryKeyGuard(const RegistryKeyGuard &) = delete;
-    RegistryKeyGuard &operator=(const RegistryKeyGuard &) = delete;
-    ~RegistryKeyGuard() { Close(); }
-
-    platform::RegistryKey *Receive() { return &key_; }
-    platform::RegistryKey Get() const { return key_; }
-    void Close()
-    {
-        if (key_)
-            platform::RegistryCloseKey(key_);
-        key_ = 0;
-    }
-
-private:
-    platform::RegistryKey key_ = 0;
-};
+using RegistryKeyGuard = platform::UniqueHandle<platform::RegistryKey, platform::RegistryKey{}, CloseKey>;
 
 // Reads string value `name` of `key` into a path buffer. The buffer is
 // left empty unless the query succeeds with a REG_SZ value that ends
@@ -80,7 +68,7 @@ Status DeriveMapDataDirectory(ComposedPath &candidate, platform::KeyAccess acces
         return HostNotFound;
     char commonFiles[PathBufferSize];
     ReadStringValue(currentVersion.Get(), "CommonFilesDir", commonFiles);
-    currentVersion.Close();
+    currentVersion.Reset();
     if (commonFiles[0] == '\0')
         return HostNotFound;
 

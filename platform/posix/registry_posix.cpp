@@ -25,6 +25,7 @@
 #include "platform/posix/portable_settings.h"
 #include "platform/posix/registry_values_file.h"
 #include "platform/registry.h"
+#include "platform/unique_handle.h"
 
 namespace dorvan::platform {
 
@@ -55,35 +56,13 @@ struct OpenKey {
 
 constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-// A folder handle closed on every path.
-class Folder {
-public:
-    explicit Folder(int handle = -1) : handle_(handle) {}
-    ~Folder()
-    {
-        if (handle_ >= 0)
-            close(handle_);
-    }
-    Folder(const Folder &) = delete;
-    Folder &operator=(const Folder &) = delete;
-    void Reset(int handle)
-    {
-        if (handle_ >= 0)
-            close(handle_);
-        handle_ = handle;
-    }
-    int Release()
-    {
-        int handle = handle_;
-        handle_ = -1;
-        return handle;
-    }
-    int Get() const { return handle_; }
-    bool IsOpen() const { return handle_ >= 0; }
+void CloseFolder(int handle)
+{
+    close(handle);
+}
 
-private:
-    int handle_;
-};
+// A folder handle closed on every path.
+using Folder = UniqueHandle<int, -1, CloseFolder>;
 
 // A new handle to the folder of `key`, or -1 when it is not a usable key.
 // The root folder itself is the loading program's choice and may be
@@ -180,7 +159,7 @@ Status Walk(RegistryKey parent, const char *subKey, bool create, KeyAccess acces
     auto *opened = static_cast<OpenKey *>(MemoryAllocate(sizeof(OpenKey)));
     if (!opened)
         return StatusOf(StatusCode::RegistryFailed, FileRole::RegistryKey);
-    opened->folder = folder.Release();
+    opened->folder = folder.Take();
     opened->writable = access != KeyAccess::Read;
     if (disposition)
         *disposition = created ? KeyDisposition::CreatedNew : KeyDisposition::OpenedExisting;

@@ -6,6 +6,7 @@
 #include <msiquery.h>
 
 #include "platform/installer_session.h"
+#include "platform/unique_handle.h"
 
 namespace dorvan::platform {
 
@@ -53,23 +54,17 @@ Status SetSessionProperty(InstallerSession session, const char *name, const char
     return set ? Success : StatusOf(StatusCode::PropertyNotSet);
 }
 
-// Closes an MSIHANDLE on every path.
-class MsiHandle {
-public:
-    explicit MsiHandle(MSIHANDLE handle = 0) : handle_(handle) {}
-    MsiHandle(const MsiHandle &) = delete;
-    MsiHandle &operator=(const MsiHandle &) = delete;
-    ~MsiHandle()
-    {
-        if (handle_)
-            MsiCloseHandle(handle_);
-    }
-    MSIHANDLE *operator&() { return &handle_; }
-    operator MSIHANDLE() const { return handle_; }
+namespace {
 
-private:
-    MSIHANDLE handle_ = 0;
-};
+void CloseMsiHandle(MSIHANDLE handle)
+{
+    MsiCloseHandle(handle);
+}
+
+// Closes an MSIHANDLE on every path.
+using MsiHandle = UniqueHandle<MSIHANDLE, 0, CloseMsiHandle>;
+
+}  // namespace
 
 bool OtherProductHolds(InstallerSession session, const char *directory, char (&product)[PropertySize])
 {
@@ -84,16 +79,16 @@ bool OtherProductHolds(InstallerSession session, const char *directory, char (&p
         return false;
     wcscat(query, L"'");
     MsiHandle database(MsiGetActiveDatabase(session)), view;
-    if (!database || MsiDatabaseOpenViewW(database, query, &view) != ERROR_SUCCESS ||
-        MsiViewExecute(view, 0) != ERROR_SUCCESS)
+    if (!database.IsOpen() || MsiDatabaseOpenViewW(database.Get(), query, view.Receive()) != ERROR_SUCCESS ||
+        MsiViewExecute(view.Get(), 0) != ERROR_SUCCESS)
         return false;
     for (;;) {
         MsiHandle record;
-        if (MsiViewFetch(view, &record) != ERROR_SUCCESS)
+        if (MsiViewFetch(view.Get(), record.Receive()) != ERROR_SUCCESS)
             return false;
         wchar_t component[40];
         DWORD size = 40;
-        if (MsiRecordGetStringW(record, 1, component, &size) != ERROR_SUCCESS)
+        if (MsiRecordGetStringW(record.Get(), 1, component, &size) != ERROR_SUCCESS)
             continue;
         wchar_t client[40];
         for (DWORD index = 0; MsiEnumClientsW(component, index, client) == ERROR_SUCCESS; ++index) {
