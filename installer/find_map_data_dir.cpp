@@ -121,7 +121,7 @@ Status LocateMapDataDir(char *targetDir, platform::KeyAccess access)
         platform::KeyDisposition disposition = platform::KeyDisposition::CreatedNew;
         if (!platform::RegistryCreateKey(sharedTools.Get(), recordKey, recording, directories.Receive(), &disposition)
                  .Ok())
-            return StatusOf(StatusCode::RegistryKeyNotMade, FileRole::RegistryKey);
+            return StatusOf(StatusCode::RegistryKeyNotMade);
         // A key just created holds nothing to read.
         if (disposition == platform::KeyDisposition::OpenedExisting)
             ReadMapDataValue(directories.Get(), mapData);

@@ -63,8 +63,6 @@ enum class FileRole : uint8_t {
     NumberedCopy,  // a numbered copy beside the dictionary
     Journal,       // the dictionary's rollback journal
     CopyInProgress,  // a numbered copy still being written
-    CallersFile,   // a file the caller named itself
-    RegistryKey,   // one of the host's registry keys
 };
 
 struct Status {

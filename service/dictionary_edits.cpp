@@ -22,7 +22,7 @@ Status AppendFileToDictionary(const char *mapDataDir, const char *filePath)
     // Read before anything is written, so that the dictionary's own path
     // appends a copy of its old content.
     WholeFile appended;
-    if (!(status = ReadWholeFile(filePath, platform::FileMode::ReadOnly, FileRole::CallersFile, appended)).Ok())
+    if (!(status = ReadWholeFile(filePath, platform::FileMode::ReadOnly, FileRole::None, appended)).Ok())
         return status;
     appended.handle.Close();
 

@@ -33,17 +33,17 @@ Status SearchFile(const char *filePath, const char *text, int32_t &offset)
         return Success;
     platform::FileHandle file;
     if (!file.Open(filePath, platform::FileMode::ReadOnly).Ok())
-        return StatusOf(StatusCode::CannotOpen, FileRole::CallersFile);
+        return StatusOf(StatusCode::CannotOpen);
     // Offsets of 2 GiB and beyond cannot be answered.
     int64_t fileLength = 0;
     if (!platform::FileLength(file.Get(), &fileLength).Ok() || fileLength < 0 || fileLength > INT32_MAX)
-        return StatusOf(StatusCode::CannotSize, FileRole::CallersFile);
+        return StatusOf(StatusCode::CannotSize);
     const size_t carry = textLength - 1;
     if (carry > SIZE_MAX - ChunkSize - CacheLine)
-        return StatusOf(StatusCode::NoMemory, FileRole::CallersFile);  // no buffer of that size can exist
+        return StatusOf(StatusCode::NoMemory);  // no buffer of that size can exist
     platform::HeapBlock block = platform::AllocateBlock(carry + ChunkSize + CacheLine);
     if (!block)
-        return StatusOf(StatusCode::NoMemory, FileRole::CallersFile);
+        return StatusOf(StatusCode::NoMemory);
     const uintptr_t blockStart = reinterpret_cast<uintptr_t>(block.get());
     const uintptr_t chunkStart = (blockStart + carry + CacheLine - 1) / CacheLine * CacheLine;
     uint8_t *const buffer = block.get() + (chunkStart - carry - blockStart);
@@ -57,7 +57,7 @@ Status SearchFile(const char *filePath, const char *text, int32_t &offset)
     for (int32_t processed = 0; processed < length;) {
         const int32_t chunk = length - processed < ChunkSize ? length - processed : ChunkSize;
         if (!platform::FileReadNext(file.Get(), buffer + carry, chunk).Ok())
-            return StatusOf(StatusCode::ReadFailed, FileRole::CallersFile);
+            return StatusOf(StatusCode::ReadFailed);
         const size_t filled = carry + static_cast<size_t>(chunk);
         const size_t found = search.FindIn(buffer, filled, state);
         if (found != SubstringSearch<ExactBytes>::NotFound) {

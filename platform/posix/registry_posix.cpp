@@ -125,7 +125,7 @@ Status Walk(RegistryKey parent, const char *subKey, bool create, KeyAccess acces
     *key = 0;
     Folder folder(OpenFolderOf(parent, create && parent == LocalMachine));
     if (!folder.IsOpen())
-        return StatusOf(StatusCode::RegistryMissing, FileRole::RegistryKey);
+        return StatusOf(StatusCode::RegistryMissing);
 
     bool created = false;
     const char *path = subKey ? subKey : "";
@@ -133,21 +133,21 @@ Status Walk(RegistryKey parent, const char *subKey, bool create, KeyAccess acces
         const char *end = std::strchr(path, '\\');
         const size_t length = end ? static_cast<size_t>(end - path) : std::strlen(path);
         if (!IsUsableName(path, length))
-            return StatusOf(StatusCode::RegistryMissing, FileRole::RegistryKey);
+            return StatusOf(StatusCode::RegistryMissing);
         int next = OpenSubFolder(folder.Get(), path, length);
         created = false;
         if (next < 0) {
             if (!create)
-                return StatusOf(StatusCode::RegistryMissing, FileRole::RegistryKey);
+                return StatusOf(StatusCode::RegistryMissing);
             char name[MaxNameLength + 1];
             std::memcpy(name, path, length);
             name[length] = '\0';
             // A name already taken by anything but a folder, a link
             // included, cannot become the key.
             if (mkdirat(folder.Get(), name, 0700) != 0 && errno != EEXIST)
-                return StatusOf(StatusCode::RegistryFailed, FileRole::RegistryKey);
+                return StatusOf(StatusCode::RegistryFailed);
             if ((next = openat(folder.Get(), name, FolderFlags)) < 0)
-                return StatusOf(StatusCode::RegistryFailed, FileRole::RegistryKey);
+                return StatusOf(StatusCode::RegistryFailed);
             created = true;
         }
         folder.Reset(next);
@@ -155,10 +155,10 @@ Status Walk(RegistryKey parent, const char *subKey, bool create, KeyAccess acces
     }
     struct stat about;
     if (access != KeyAccess::Read && (fstat(folder.Get(), &about) != 0 || !(about.st_mode & S_IWUSR)))
-        return StatusOf(StatusCode::RegistryFailed, FileRole::RegistryKey);
+        return StatusOf(StatusCode::RegistryFailed);
     auto *opened = static_cast<OpenKey *>(MemoryAllocate(sizeof(OpenKey)));
     if (!opened)
-        return StatusOf(StatusCode::RegistryFailed, FileRole::RegistryKey);
+        return StatusOf(StatusCode::RegistryFailed);
     opened->folder = folder.Take();
     opened->writable = access != KeyAccess::Read;
     if (disposition)
@@ -317,9 +317,9 @@ Status RegistryQueryValue(RegistryKey key, const char *name, uint32_t *type, uin
     size_t length = 0;
     Folder folder(OpenFolderOf(key, false));
     if (!folder.IsOpen() || !ReadValuesFile(folder.Get(), &text, &length))
-        return StatusOf(StatusCode::RegistryMissing, FileRole::RegistryKey);
+        return StatusOf(StatusCode::RegistryMissing);
     auto *scratch = static_cast<uint8_t *>(MemoryAllocate(length));
-    Status result = StatusOf(StatusCode::RegistryMissing, FileRole::RegistryKey);
+    Status result = StatusOf(StatusCode::RegistryMissing);
     const char *wanted = name ? name : "";
     const char *cursor = text, *end = text + length, *line = nullptr;
     size_t lineLength = 0;
@@ -335,7 +335,7 @@ Status RegistryQueryValue(RegistryKey key, const char *name, uint32_t *type, uin
         if (data && fits)
             std::memcpy(data, value.data, stored);
         *size = stored;
-        result = fits ? Success : StatusOf(StatusCode::RegistryFailed, FileRole::RegistryKey);
+        result = fits ? Success : StatusOf(StatusCode::RegistryFailed);
         break;
     }
     MemoryRelease(scratch);
@@ -346,19 +346,19 @@ Status RegistryQueryValue(RegistryKey key, const char *name, uint32_t *type, uin
 Status RegistrySetValue(RegistryKey key, const char *name, uint32_t type, const uint8_t *data, uint32_t size)
 {
     if (key != LocalMachine && key != 0 && !reinterpret_cast<const OpenKey *>(key)->writable)
-        return StatusOf(StatusCode::RegistryFailed, FileRole::RegistryKey);
+        return StatusOf(StatusCode::RegistryFailed);
     Folder folder(OpenFolderOf(key, false));
     if (!folder.IsOpen())
-        return StatusOf(StatusCode::RegistryMissing, FileRole::RegistryKey);
+        return StatusOf(StatusCode::RegistryMissing);
     char *text = nullptr;
     size_t length = 0;
     if (!ReadValuesFile(folder.Get(), &text, &length))
-        return StatusOf(StatusCode::RegistryFailed, FileRole::RegistryKey);
+        return StatusOf(StatusCode::RegistryFailed);
     const char *stored = name ? name : "";
     const DecodedValue value{stored, std::strlen(stored), type, data, size};
     const bool replaced = ReplaceValuesFile(folder.Get(), text, length, value);
     MemoryRelease(text);
-    return replaced ? Success : StatusOf(StatusCode::RegistryFailed, FileRole::RegistryKey);
+    return replaced ? Success : StatusOf(StatusCode::RegistryFailed);
 }
 
 void RegistryCloseKey(RegistryKey key)
