@@ -21,6 +21,19 @@ void CloseKey(platform::RegistryKey key)
 // one after another are closed in the reverse order of opening.
 using RegistryKeyGuard = platform::UniqueHandle<platform::RegistryKey, platform::RegistryKey{}, CloseKey>;
 
+// Whether a stored value of `size` bytes (at most a path buffer) fits a
+// path buffer whole, as the host's own query into a 260-byte buffer takes
+// it: a longer one is "more data" to that query, whatever zeros it holds.
+// Measured as the system counts a path, each zero a character.
+bool FitsWhole(const char *value, uint32_t size)
+{
+    char whole[PathBufferSize + 1];
+    for (uint32_t at = 0; at < size; ++at)
+        whole[at] = value[at] == '\0' ? ' ' : value[at];
+    whole[size] = '\0';
+    return platform::PathLength(whole) <= platform::PathLengthLimit + 1;
+}
+
 // Reads string value `name` of `key` into a path buffer. The buffer is
 // left empty unless the query succeeds with a REG_SZ value that ends
 // within the buffer and within the platform's path limit; a longer value
@@ -31,7 +44,7 @@ void ReadStringValue(platform::RegistryKey key, const char *name, char (&buffer)
     uint32_t type = 0;
     uint32_t size = PathBufferSize;
     const Status read = platform::RegistryQueryValue(key, name, &type, reinterpret_cast<uint8_t *>(buffer), &size);
-    if (!read.Ok() || type != platform::RegistryString || size > PathBufferSize) {
+    if (!read.Ok() || type != platform::RegistryString || size > PathBufferSize || !FitsWhole(buffer, size)) {
         buffer[0] = '\0';
         return;
     }

@@ -191,6 +191,48 @@ TEST(SetInstallDir, EachArrangementOfTheHostsKeysGivesItsDirectory)
     }
 }
 
+// Every length from 255 to 300 of each form a "MapData" string is stored
+// in: read as the host's query into a 260-byte buffer takes it, the whole
+// value or nothing, whatever zeros it holds; one that does not fit counts
+// as missing, and the fallback is found and recorded.
+TEST(SetInstallDir, AMapDataLongerThanThePathBufferCountsAsMissingInEveryForm)
+{
+    struct Form {
+        const char *name;
+        std::function<Bytes(size_t)> stored;  // `length` bytes stored
+        std::function<bool(size_t)> fits;     // per the query into 260 bytes
+        std::function<std::string(size_t)> text;
+    };
+    const Form forms[] = {
+        {"sz", [](size_t n) { return Terminated(std::string(n - 1, 'm')); }, [](size_t n) { return n <= 260; },
+         [](size_t n) { return std::string(n - 1, 'm'); }},
+        {"hex(1) without a terminator", [](size_t n) { return Bytes(n, 'm'); },
+         [](size_t n) { return n <= 259; }, [](size_t n) { return std::string(n, 'm'); }},
+        {"hex(1) with one", [](size_t n) { return Concat({Bytes(n - 1, 'm'), Bytes(1, 0)}); },
+         [](size_t n) { return n <= 260; }, [](size_t n) { return std::string(n - 1, 'm'); }},
+        // Terminated too: Wine's RegSetValueExA adds a terminator to a string
+        // stored without one, so that the two builds would store different
+        // bytes.
+        {"hex(1) with a zero inside",
+         [](size_t n) { return Concat({ToBytes("F:\\Dane"), Bytes(1, 0), Bytes(n - 9, 'm'), Bytes(1, 0)}); },
+         [](size_t n) { return n <= 260; }, [](size_t) { return std::string("F:\\Dane"); }},
+    };
+    for (const Form &form : forms) {
+        for (size_t n = 255; n <= 300; ++n) {
+            SCOPED_TRACE(std::string(form.name) + ", " + std::to_string(n) + " bytes");
+            HostedCall t;
+            t.registry_.SetValue(DataMapKey, "MapData", 1, form.stored(n));
+            ASSERT_EQ(1, t.Call());
+            EXPECT_EQ(form.fits(n) ? form.text(n) : t.derived_, t.Target());
+            EXPECT_EQ(0xCC, static_cast<unsigned char>(t.target_[260]));
+            EXPECT_TRUE(t.capture_.Messages().empty());
+            if (!form.fits(n)) {
+                EXPECT_EQ(Terminated(t.derived_), t.StoredMapData(DataMapKey));
+            }
+        }
+    }
+}
+
 TEST_F(SetInstallDirTest, AMapDataNamingNoDictionaryStillSucceedsAndInstallThenShows19)
 {
     TempDirectory empty;
