@@ -33,7 +33,7 @@ endif()
 if(SIGN_ARGS)
   file(GLOB signed "${kit}/bin/*.dll" "${kit}/bin/*.exe")
   list(SORT signed)
-  run(sh "${SOURCE_DIR}/scripts/sign" ${SIGN_ARGS} ${signed})
+  run(bash "${SOURCE_DIR}/scripts/sign" ${SIGN_ARGS} ${signed})
 endif()
 
 file(GLOB_RECURSE files RELATIVE "${kit}" "${kit}/*")
